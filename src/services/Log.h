@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QLoggingCategory>
+#include <QString>
+
+#include <functional>
+#include <source_location>
+
+// The system log: one entry per call, text "file.function[line]: message", written to the
+// journal (syslog when no journal socket exists) with subsystem org.quorvane.Quorvane. The info
+// level is gated by the logging category "quorvane.general" (QT_LOGGING_RULES); nothing is
+// formatted when it is off. Never fails, never throws.
+Q_DECLARE_LOGGING_CATEGORY(lcGeneral)
+
+enum class LogLevel { Info, Error };
+
+struct LogEntry {
+    LogLevel level;
+    QString subsystem;
+    QString category;
+    QString fileName;  // last path component of the source file, or "Unknown"
+    QString function;
+    int line = 0;
+    QString message;
+    QString text() const;  // "file.function[line]: message"
+};
+
+void logInfo(const QString& message, const QString& category = QStringLiteral("general"),
+             std::source_location location = std::source_location::current());
+void logError(const QString& message, const QString& category = QStringLiteral("general"),
+              std::source_location location = std::source_location::current());
+
+namespace Log {
+using Sink = std::function<void(const LogEntry&)>;
+// Replaces where entries go (tests); an empty sink restores the system log.
+void setSink(Sink sink);
+// Where the journal socket is looked for; tests point it at a socket they bind.
+void setJournalSocketPath(const QString& path);
+}  // namespace Log

@@ -1,0 +1,135 @@
+#pragma once
+
+#include "common/RawValues.h"
+#include "tracking/ExcludedEntry.h"
+#include "tracking/RunningApplication.h"
+#include "tracking/TrackedApp.h"
+
+#include <QIcon>
+#include <QImage>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QString>
+
+#include <optional>
+
+class Clock;
+class Preferences;
+class Workspace;
+
+// The tracking model: turns the workspace's launches, quits and activations into the ordered
+// history of the run, applies exclusions and filters, and publishes the visible list (newest
+// first) and the frontmost record. The history (processes) is current as soon as send()
+// returns; the published state follows one event-loop turn later and changes only when its
+// value really differs, the frontmost record before the list.
+class Monitor : public QObject {
+    Q_OBJECT
+
+public:
+    enum class ProcessType { All, Running, Stopped };
+    enum class IconFilter { Color, GrayScale, BlackAndWhite };
+    enum class IconFrame { None, Square };
+    enum class StatusType { Add, Activate, Update, Quit };
+
+    struct Message {
+        StatusType status = StatusType::Update;
+        QList<RunningApplication> apps;
+    };
+
+    struct VisibleState {
+        QList<TrackedApp> list;
+        std::optional<TrackedApp> frontmost;
+    };
+
+    // Loads the exclusions, subscribes to the workspace and fills the history from the running
+    // applications before it returns. All three references must outlive the monitor.
+    Monitor(Workspace& workspace, Preferences& preferences, const Clock& clock,
+            QObject* parent = nullptr);
+    ~Monitor() override;
+
+    Workspace& workspace() const { return workspace_; }
+
+    const QList<TrackedApp>& publishedProcesses() const { return publishedProcesses_; }
+    const std::optional<TrackedApp>& frontmostApp() const { return frontmostApp_; }
+    const QList<ExcludedEntry>& excludedEntries() const { return excludedEntries_; }
+    const QSet<QString>& excludedKeys() const { return excludedKeys_; }
+    // The full history, oldest first; not observable.
+    const QList<TrackedApp>& processes() const { return processes_; }
+
+    // The four persisted settings. Writing the filter settings recomputes the list (an update
+    // message, also when the value did not change); writing the icon settings sends nothing.
+    ProcessType processType() const;
+    void setProcessType(ProcessType type);
+    bool showRegularAppsOnly() const;
+    void setShowRegularAppsOnly(bool regularOnly);
+    IconFilter iconFilter() const;
+    void setIconFilter(IconFilter filter);
+    IconFrame iconFrame() const;
+    void setIconFrame(IconFrame frame);
+
+    // Exclusions: stored under "_excludedProcesses", each followed by an update message.
+    void exclude(const TrackedApp& app);
+    void include(const QString& exclusionKey);
+
+    // The pipeline's entry: applies the message to the history at once, publishes later.
+    void send(const Message& message);
+
+    // The tray label's name and icon. titleBarIcon draws the frame only when `framed` is true
+    // and serves repeated requests for the same app and settings from a one-entry cache.
+    QString titleBarName() const;
+    QIcon titleBarIcon(bool framed);
+
+    static QList<TrackedApp> filteredProcesses(const QList<TrackedApp>& history,
+                                               bool regularOnly, ProcessType type,
+                                               const QSet<QString>& excludedKeys);
+
+Q_SIGNALS:
+    void frontmostAppChanged();
+    void publishedProcessesChanged();
+    void excludedEntriesChanged();
+    // One of the four persisted settings was written (by anyone binding the same key).
+    void settingsChanged();
+
+private:
+    void handleRunningApplications(const QList<RunningApplication>& current);
+    void handleActivation(const RunningApplication& application);
+    StatusType applyMessage(const Message& message);
+    VisibleState visibleState() const;
+    std::optional<TrackedApp> lookUpFrontmost() const;
+    void publishVisibleState(const VisibleState& state);
+    void loadExcludedEntries();
+    void saveExcludedEntries();
+
+    struct TitleBarIconCache {
+        QString key;
+        IconFilter filter;
+        IconFrame frame;
+        QIcon image;
+    };
+
+    Workspace& workspace_;
+    Preferences& preferences_;
+    const Clock& clock_;
+    QList<TrackedApp> publishedProcesses_;
+    std::optional<TrackedApp> frontmostApp_;
+    QList<ExcludedEntry> excludedEntries_;
+    QList<TrackedApp> processes_;
+    QSet<QString> excludedKeys_;
+    std::optional<TitleBarIconCache> titleBarIconCache_;
+    QList<RunningApplication> previousApps_;
+};
+
+template <>
+struct EnumRawValues<Monitor::ProcessType> {
+    static const QList<std::pair<Monitor::ProcessType, QString>>& cases();
+};
+template <>
+struct EnumRawValues<Monitor::IconFilter> {
+    static const QList<std::pair<Monitor::IconFilter, QString>>& cases();
+};
+template <>
+struct EnumRawValues<Monitor::IconFrame> {
+    static const QList<std::pair<Monitor::IconFrame, QString>>& cases();
+};
