@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QIcon>
+#include <QObject>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+
+#include <optional>
+
+// Quorvane's presence in the tray, whatever protocol the session's tray speaks
+// (StatusNotifierItem or XEmbed). The application shell feeds it what BarView renders; it
+// reports clicks. One is shown at a time.
+class StatusItem : public QObject {
+    Q_OBJECT
+
+public:
+    explicit StatusItem(QObject* parent = nullptr) : QObject(parent) {}
+    ~StatusItem() override = default;
+
+    // The rendered tray icon (follows palette changes by being set again).
+    virtual void setIcon(const QIcon& icon) = 0;
+    // The front app's name cut to the title limit; empty while the name is not shown.
+    virtual void setLabel(const QString& label) = 0;
+    // The front app's full name; plain text, escaped by the item where its host reads markup.
+    virtual void setToolTip(const QString& toolTip) = 0;
+    // The context menu's single item: the front app's name and icon (no icon: none shown).
+    virtual void setMenuEntry(const QString& name, const QIcon& icon) = 0;
+
+    // The item's rectangle on screen where the tray reveals it.
+    virtual std::optional<QRect> geometry() const = 0;
+
+Q_SIGNALS:
+    // Left click. The point is where the click happened, or the cursor when the host gives none.
+    void activated(const QPoint& globalPosition);
+};
