@@ -1,0 +1,59 @@
+#pragma once
+
+#include "platform/linux/DesktopEntry.h"
+#include "platform/linux/WindowIdentity.h"
+#include "tracking/RunningApplication.h"
+
+#include <QString>
+
+#include <optional>
+
+#include <unistd.h>
+
+class DesktopEntries;
+class ProcReader;
+
+// Decides which installed application a process is, and describes it as a RunningApplication.
+// The matching order: Flatpak/Snap identity; the window's own identity (_GTK_APPLICATION_ID,
+// _KDE_NET_WM_DESKTOP_FILE, WM_CLASS instance then class against StartupWMClass, then against
+// desktop IDs ignoring case); the systemd unit of its cgroup, which names only the unit's main
+// process or a process running the entry's own program (a program started from a terminal is
+// not the terminal); GIO_LAUNCHED_DESKTOP_FILE when GIO_LAUNCHED_DESKTOP_FILE_PID is this pid;
+// its executable against TryExec/Exec, never for interpreters. Every text is sanitised.
+class ApplicationMatcher {
+public:
+    ApplicationMatcher(const ProcReader& proc, const DesktopEntries& entries,
+                       qint32 ownPid = ::getpid());
+
+    // The desktop entry of the process, if any. `windows` is absent for a windowless process.
+    std::optional<DesktopEntry> entryFor(qint32 pid,
+                                         const std::optional<WindowIdentity>& windows) const;
+
+    // The full record; nothing when the process is gone or not the user's.
+    std::optional<RunningApplication> runningApplication(
+        qint32 pid, const std::optional<WindowIdentity>& windows) const;
+    // The same, with the entry already found by entryFor (saves a second match).
+    std::optional<RunningApplication> runningApplication(
+        qint32 pid, const std::optional<WindowIdentity>& windows,
+        const std::optional<DesktopEntry>& entry) const;
+
+    // Plain text fit to show: invalid UTF-8 replaced, control characters removed, at most
+    // kMaxNameLength characters.
+    static QString sanitizedName(const QByteArray& utf8);
+    static QString sanitizedName(const QString& text);
+    static constexpr int kMaxNameLength = 256;
+
+private:
+    std::optional<DesktopEntry> byPackageIdentity(qint32 pid,
+                                                  const std::optional<QString>& cgroup) const;
+    std::optional<DesktopEntry> byWindow(const WindowIdentity& windows) const;
+    std::optional<DesktopEntry> bySystemdUnit(qint32 pid, const std::optional<QString>& cgroup,
+                                              const std::optional<QString>& program) const;
+    std::optional<DesktopEntry> byLaunchEnvironment(qint32 pid) const;
+    std::optional<QString> program(qint32 pid) const;
+    bool isUnitMainProcess(qint32 pid, const QString& cgroup) const;
+
+    const ProcReader& m_proc;
+    const DesktopEntries& m_entries;
+    qint32 m_ownPid;
+};
