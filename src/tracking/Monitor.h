@@ -81,9 +81,8 @@ public:
     QString titleBarName() const;
     QIcon titleBarIcon(bool framed);
 
-    static QList<TrackedApp> filteredProcesses(const QList<TrackedApp>& history,
-                                               bool regularOnly, ProcessType type,
-                                               const QSet<QString>& excludedKeys);
+    static QList<TrackedApp> filteredProcesses(const QList<TrackedApp>& history, bool regularOnly,
+                                               ProcessType type, const QSet<QString>& excludedKeys);
 
 Q_SIGNALS:
     void frontmostAppChanged();
@@ -96,6 +95,11 @@ private:
     void handleRunningApplications(const QList<RunningApplication>& current);
     void handleActivation(const RunningApplication& application);
     StatusType applyMessage(const Message& message);
+    void populate(const QList<RunningApplication>& applications);
+    void addOrRevive(const QList<RunningApplication>& applications);
+    void moveToNewestEnd(const QString& stableKey);
+    void markStopped(const QList<RunningApplication>& applications);
+    qsizetype indexOfStableKey(const QString& stableKey) const;
     VisibleState visibleState() const;
     std::optional<TrackedApp> lookUpFrontmost() const;
     void publishVisibleState(const VisibleState& state);

@@ -1,0 +1,42 @@
+#include "tracking/ExcludedEntry.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+const QLatin1String kStableKeyMember("stableKey");
+const QLatin1String kNameMember("name");
+}  // namespace
+
+QByteArray ExcludedEntry::encode(const QList<ExcludedEntry>& entries) {
+    QJsonArray array;
+    for (const ExcludedEntry& entry : entries) {
+        array.append(QJsonObject{{kStableKeyMember, entry.stableKey}, {kNameMember, entry.name}});
+    }
+    return QJsonDocument(array).toJson(QJsonDocument::Compact);
+}
+
+std::optional<QList<ExcludedEntry>> ExcludedEntry::decode(const QByteArray& json) {
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(json, &error);
+    if (error.error != QJsonParseError::NoError || !document.isArray()) {
+        return std::nullopt;
+    }
+    QList<ExcludedEntry> entries;
+    const QJsonArray array = document.array();
+    entries.reserve(array.size());
+    for (const QJsonValue& value : array) {
+        if (!value.isObject()) {
+            return std::nullopt;
+        }
+        const QJsonObject object = value.toObject();
+        const QJsonValue stableKey = object.value(kStableKeyMember);
+        const QJsonValue name = object.value(kNameMember);
+        if (!stableKey.isString() || !name.isString()) {
+            return std::nullopt;
+        }
+        entries.append({stableKey.toString(), name.toString()});
+    }
+    return entries;
+}

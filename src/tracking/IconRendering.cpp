@@ -1,0 +1,122 @@
+#include "tracking/IconRendering.h"
+
+#include "common/Symbols.h"
+
+#include <QGuiApplication>
+#include <QIconEngine>
+#include <QPainter>
+#include <QPalette>
+#include <QPixmap>
+
+namespace {
+constexpr qreal kFrameInset = 0.75;
+constexpr qreal kFrameRadius = 5.5;
+constexpr qreal kFrameLineWidth = 1.5;
+constexpr qreal kFrameAlpha = 0.7;
+constexpr qreal kImageInset = 2.0;
+
+// Paints the frame at draw time, in the palette of that moment and at the target's resolution,
+// so the square follows a light or dark palette and stays sharp at any scale.
+class FramedIconEngine final : public QIconEngine {
+public:
+    explicit FramedIconEngine(QImage image) : image_(std::move(image)) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode, QIcon::State) override {
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setRenderHint(QPainter::SmoothPixmapTransform);
+        painter->translate(rect.topLeft());
+        painter->scale(rect.width() / qreal(kFramedIconSize),
+                       rect.height() / qreal(kFramedIconSize));
+        QColor colour = QGuiApplication::palette().color(QPalette::WindowText);
+        colour.setAlphaF(kFrameAlpha);
+        painter->setPen(QPen(colour, kFrameLineWidth));
+        painter->setBrush(Qt::NoBrush);
+        const qreal side = kFramedIconSize - 2 * kFrameInset;
+        painter->drawRoundedRect(QRectF(kFrameInset, kFrameInset, side, side), kFrameRadius,
+                                 kFrameRadius);
+        painter->drawImage(
+            QRectF(kImageInset, kImageInset, TrackedApp::iconSize, TrackedApp::iconSize), image_);
+        painter->restore();
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        QPixmap result(size);
+        result.fill(Qt::transparent);
+        QPainter painter(&result);
+        paint(&painter, QRect(QPoint(0, 0), size), mode, state);
+        return result;
+    }
+
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override { return size; }
+
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
+        return {QSize(kFramedIconSize, kFramedIconSize)};
+    }
+
+    QIconEngine* clone() const override { return new FramedIconEngine(image_); }
+
+    QString key() const override { return QStringLiteral("QuorvaneFramedIcon"); }
+
+private:
+    QImage image_;
+};
+
+constexpr int grey(QRgb pixel) {
+    return (qRed(pixel) * 299 + qGreen(pixel) * 587 + qBlue(pixel) * 114 + 500) / 1000;
+}
+}  // namespace
+
+QImage applyIconFilter(const QImage& image, Monitor::IconFilter filter) {
+    if (filter == Monitor::IconFilter::Color || image.isNull()) {
+        return image;
+    }
+    QImage result = image.convertToFormat(QImage::Format_ARGB32);
+    if (result.isNull()) {
+        return image;
+    }
+    const bool twoLevels = filter == Monitor::IconFilter::BlackAndWhite;
+    for (int y = 0; y < result.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(result.scanLine(y));
+        for (int x = 0; x < result.width(); ++x) {
+            int level = grey(line[x]);
+            if (twoLevels) {
+                level = level < 128 ? 0 : 255;
+            }
+            line[x] = qRgba(level, level, level, qAlpha(line[x]));
+        }
+    }
+    result.setDevicePixelRatio(image.devicePixelRatio());
+    return result;
+}
+
+QIcon frameIcon(const QImage& image, Monitor::IconFrame frame) {
+    if (frame == Monitor::IconFrame::None) {
+        return QIcon(QPixmap::fromImage(image));
+    }
+    return QIcon(new FramedIconEngine(image));
+}
+
+QString Monitor::titleBarName() const {
+    if (!frontmostApp_) {
+        return tr("One moment...");
+    }
+    return frontmostApp_->name;
+}
+
+QIcon Monitor::titleBarIcon(bool framed) {
+    if (!frontmostApp_ || !frontmostApp_->icon) {
+        return Symbols::icon(QStringLiteral("app"));
+    }
+    const QString& key = frontmostApp_->stableKey;
+    const IconFilter filter = iconFilter();
+    const IconFrame frame = framed ? iconFrame() : IconFrame::None;
+    // Keyed by stable key, not by record: a relaunched application keeps its rendered icon.
+    if (titleBarIconCache_ && titleBarIconCache_->key == key &&
+        titleBarIconCache_->filter == filter && titleBarIconCache_->frame == frame) {
+        return titleBarIconCache_->image;
+    }
+    QIcon image = frameIcon(applyIconFilter(*frontmostApp_->icon, filter), frame);
+    titleBarIconCache_ = TitleBarIconCache{key, filter, frame, image};
+    return image;
+}

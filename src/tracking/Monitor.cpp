@@ -1,0 +1,369 @@
+#include "tracking/Monitor.h"
+
+#include "common/Clock.h"
+#include "services/PreferenceKeys.h"
+#include "services/Preferences.h"
+#include "tracking/Workspace.h"
+
+#include <QGuiApplication>
+#include <QMetaObject>
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+// Record icons are rendered for the sharpest screen, so they stay crisp wherever they show.
+qreal recordIconPixelRatio() {
+    const auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    return application ? application->devicePixelRatio() : 1.0;
+}
+
+QSet<QString> stableKeysOf(const QList<RunningApplication>& applications) {
+    QSet<QString> keys;
+    keys.reserve(applications.size());
+    for (const RunningApplication& application : applications) {
+        keys.insert(TrackedApp::stableKeyOf(application));
+    }
+    return keys;
+}
+
+bool isTrackingSetting(const QString& keyName) {
+    return keyName == PreferenceKeys::iconFilter.name ||
+           keyName == PreferenceKeys::iconFrame.name ||
+           keyName == PreferenceKeys::processType.name ||
+           keyName == PreferenceKeys::showRegularAppsOnly.name;
+}
+
+bool isFilterSetting(const QString& keyName) {
+    return keyName == PreferenceKeys::processType.name ||
+           keyName == PreferenceKeys::showRegularAppsOnly.name;
+}
+}  // namespace
+
+const QList<std::pair<Monitor::ProcessType, QString>>&
+EnumRawValues<Monitor::ProcessType>::cases() {
+    static const QList<std::pair<Monitor::ProcessType, QString>> values{
+        {Monitor::ProcessType::All, QStringLiteral("All")},
+        {Monitor::ProcessType::Running, QStringLiteral("Running")},
+        {Monitor::ProcessType::Stopped, QStringLiteral("Stopped")},
+    };
+    return values;
+}
+
+const QList<std::pair<Monitor::IconFilter, QString>>& EnumRawValues<Monitor::IconFilter>::cases() {
+    static const QList<std::pair<Monitor::IconFilter, QString>> values{
+        {Monitor::IconFilter::Color, QStringLiteral("Color")},
+        {Monitor::IconFilter::GrayScale, QStringLiteral("GrayScale")},
+        {Monitor::IconFilter::BlackAndWhite, QStringLiteral("BlackAndWhite")},
+    };
+    return values;
+}
+
+const QList<std::pair<Monitor::IconFrame, QString>>& EnumRawValues<Monitor::IconFrame>::cases() {
+    static const QList<std::pair<Monitor::IconFrame, QString>> values{
+        {Monitor::IconFrame::None, QStringLiteral("none")},
+        {Monitor::IconFrame::Square, QStringLiteral("square")},
+    };
+    return values;
+}
+
+Monitor::Monitor(Workspace& workspace, Preferences& preferences, const Clock& clock,
+                 QObject* parent)
+    : QObject(parent), workspace_(workspace), preferences_(preferences), clock_(clock) {
+    // Whoever writes one of our settings, through us or through another binding of the same
+    // key, every observer of the monitor hears of it and the list follows the filters.
+    connect(&preferences_, &Preferences::valueChanged, this, [this](const QString& keyName) {
+        if (!isTrackingSetting(keyName)) {
+            return;
+        }
+        Q_EMIT settingsChanged();
+        if (isFilterSetting(keyName)) {
+            send({StatusType::Update, {}});
+        }
+    });
+
+    loadExcludedEntries();
+
+    // The current list is taken at once, so the history is filled before we return; the
+    // connections die with the monitor, so nothing reaches a monitor that is gone.
+    connect(&workspace_, &Workspace::runningApplicationsChanged, this,
+            &Monitor::handleRunningApplications);
+    connect(&workspace_, &Workspace::applicationActivated, this, &Monitor::handleActivation);
+    handleRunningApplications(workspace_.runningApplications());
+}
+
+Monitor::~Monitor() = default;
+
+Monitor::ProcessType Monitor::processType() const {
+    return preferences_.enumValue<ProcessType>(PreferenceKeys::processType);
+}
+
+void Monitor::setProcessType(ProcessType type) {
+    preferences_.setEnum(PreferenceKeys::processType, type);
+}
+
+bool Monitor::showRegularAppsOnly() const {
+    return preferences_.boolValue(PreferenceKeys::showRegularAppsOnly);
+}
+
+void Monitor::setShowRegularAppsOnly(bool regularOnly) {
+    preferences_.setBool(PreferenceKeys::showRegularAppsOnly, regularOnly);
+}
+
+Monitor::IconFilter Monitor::iconFilter() const {
+    return preferences_.enumValue<IconFilter>(PreferenceKeys::iconFilter);
+}
+
+void Monitor::setIconFilter(IconFilter filter) {
+    preferences_.setEnum(PreferenceKeys::iconFilter, filter);
+}
+
+Monitor::IconFrame Monitor::iconFrame() const {
+    return preferences_.enumValue<IconFrame>(PreferenceKeys::iconFrame);
+}
+
+void Monitor::setIconFrame(IconFrame frame) {
+    preferences_.setEnum(PreferenceKeys::iconFrame, frame);
+}
+
+void Monitor::exclude(const TrackedApp& app) {
+    const QString key = app.exclusionKey();
+    if (excludedKeys_.contains(key)) {
+        return;
+    }
+    excludedEntries_.append({key, app.name});
+    excludedKeys_.insert(key);
+    Q_EMIT excludedEntriesChanged();
+    saveExcludedEntries();
+    send({StatusType::Update, {}});
+}
+
+void Monitor::include(const QString& exclusionKey) {
+    excludedEntries_.removeIf(
+        [&exclusionKey](const ExcludedEntry& entry) { return entry.stableKey == exclusionKey; });
+    excludedKeys_.remove(exclusionKey);
+    Q_EMIT excludedEntriesChanged();
+    saveExcludedEntries();
+    send({StatusType::Update, {}});
+}
+
+void Monitor::loadExcludedEntries() {
+    const std::optional<QByteArray> stored =
+        preferences_.dataValue(PreferenceKeys::excludedProcesses);
+    if (!stored) {
+        return;
+    }
+    // A damaged list reads as empty and stays as it is until the next exclusion rewrites it.
+    const std::optional<QList<ExcludedEntry>> entries = ExcludedEntry::decode(*stored);
+    if (!entries) {
+        return;
+    }
+    excludedEntries_ = *entries;
+    excludedKeys_.clear();
+    for (const ExcludedEntry& entry : std::as_const(excludedEntries_)) {
+        excludedKeys_.insert(entry.stableKey);
+    }
+}
+
+void Monitor::saveExcludedEntries() {
+    preferences_.setData(PreferenceKeys::excludedProcesses,
+                         ExcludedEntry::encode(excludedEntries_));
+}
+
+void Monitor::send(const Message& message) {
+    applyMessage(message);
+    // The history is current now; observers hear of it one event-loop turn later, in order. The
+    // queued call is dropped if the monitor is gone by then.
+    QMetaObject::invokeMethod(
+        this, [this, state = visibleState()] { publishVisibleState(state); }, Qt::QueuedConnection);
+}
+
+void Monitor::handleRunningApplications(const QList<RunningApplication>& current) {
+    QSet<qint32> previousPids;
+    previousPids.reserve(previousApps_.size());
+    for (const RunningApplication& application : std::as_const(previousApps_)) {
+        previousPids.insert(application.processIdentifier);
+    }
+    QSet<qint32> currentPids;
+    currentPids.reserve(current.size());
+    for (const RunningApplication& application : current) {
+        currentPids.insert(application.processIdentifier);
+    }
+
+    QList<RunningApplication> added;
+    for (const RunningApplication& application : current) {
+        if (!previousPids.contains(application.processIdentifier)) {
+            added.append(application);
+        }
+    }
+    QList<RunningApplication> removed;
+    for (const RunningApplication& application : std::as_const(previousApps_)) {
+        if (!currentPids.contains(application.processIdentifier)) {
+            removed.append(application);
+        }
+    }
+
+    // The new list is in place before the messages go out: a quit has to know which
+    // applications still run, so that one instance quitting leaves the other's record running.
+    previousApps_ = current;
+    if (!added.isEmpty()) {
+        send({StatusType::Add, added});
+    }
+    if (!removed.isEmpty()) {
+        send({StatusType::Quit, removed});
+    }
+}
+
+void Monitor::handleActivation(const RunningApplication& application) {
+    send({StatusType::Activate, {application}});
+}
+
+Monitor::StatusType Monitor::applyMessage(const Message& message) {
+    switch (message.status) {
+        case StatusType::Add:
+            if (processes_.isEmpty()) {
+                populate(message.apps);
+            } else {
+                addOrRevive(message.apps);
+            }
+            break;
+        case StatusType::Activate:
+            if (!message.apps.isEmpty()) {
+                moveToNewestEnd(TrackedApp::stableKeyOf(message.apps.first()));
+            }
+            break;
+        case StatusType::Update:
+            break;
+        case StatusType::Quit:
+            markStopped(message.apps);
+            break;
+    }
+    return message.status;
+}
+
+void Monitor::populate(const QList<RunningApplication>& applications) {
+    const std::optional<RunningApplication> frontmost = workspace_.frontmostApplication();
+    const std::optional<qint32> frontmostPid =
+        frontmost ? std::optional(frontmost->processIdentifier) : std::nullopt;
+    // The frontmost application goes last (it is the most recent activation); the others by
+    // launch date, an unknown date counting as the earliest.
+    const auto isFrontmost = [&frontmostPid](const RunningApplication& application) {
+        return frontmostPid && application.processIdentifier == *frontmostPid;
+    };
+    const auto launched = [](const RunningApplication& application) {
+        return application.launchDate ? application.launchDate->toMSecsSinceEpoch()
+                                      : std::numeric_limits<qint64>::min();
+    };
+    QList<RunningApplication> sorted = applications;
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [&](const RunningApplication& a, const RunningApplication& b) {
+                         const bool aFront = isFrontmost(a);
+                         const bool bFront = isFrontmost(b);
+                         if (aFront != bFront) {
+                             return bFront;
+                         }
+                         return launched(a) < launched(b);
+                     });
+    const QDateTime now = clock_.now();
+    const qreal pixelRatio = recordIconPixelRatio();
+    processes_.reserve(sorted.size());
+    for (const RunningApplication& application : std::as_const(sorted)) {
+        processes_.append(TrackedApp(application, now, pixelRatio));
+    }
+}
+
+void Monitor::addOrRevive(const QList<RunningApplication>& applications) {
+    const QDateTime now = clock_.now();
+    for (const RunningApplication& application : applications) {
+        const qsizetype index = indexOfStableKey(TrackedApp::stableKeyOf(application));
+        if (index < 0) {
+            processes_.append(TrackedApp(application, now, recordIconPixelRatio()));
+            continue;
+        }
+        TrackedApp& record = processes_[index];
+        record.startDate = application.launchDate.value_or(now);
+        record.running = true;
+    }
+}
+
+void Monitor::moveToNewestEnd(const QString& stableKey) {
+    const qsizetype index = indexOfStableKey(stableKey);
+    if (index < 0 || index == processes_.size() - 1) {
+        return;
+    }
+    processes_.move(index, processes_.size() - 1);
+}
+
+void Monitor::markStopped(const QList<RunningApplication>& applications) {
+    const QSet<QString> quitKeys = stableKeysOf(applications);
+    // A key that another instance in the current list still has stays running.
+    const QSet<QString> stillRunning = stableKeysOf(previousApps_);
+    for (TrackedApp& record : processes_) {
+        if (record.running && quitKeys.contains(record.stableKey) &&
+            !stillRunning.contains(record.stableKey)) {
+            record.running = false;
+        }
+    }
+}
+
+qsizetype Monitor::indexOfStableKey(const QString& stableKey) const {
+    for (qsizetype i = 0; i < processes_.size(); ++i) {
+        if (processes_.at(i).stableKey == stableKey) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+Monitor::VisibleState Monitor::visibleState() const {
+    QList<TrackedApp> list =
+        filteredProcesses(processes_, showRegularAppsOnly(), processType(), excludedKeys_);
+    std::reverse(list.begin(), list.end());
+    return {std::move(list), lookUpFrontmost()};
+}
+
+std::optional<TrackedApp> Monitor::lookUpFrontmost() const {
+    const std::optional<RunningApplication> frontmost = workspace_.frontmostApplication();
+    if (!frontmost) {
+        return frontmostApp_;
+    }
+    // The whole history, not the visible list: an excluded application in front is still named.
+    const QString key = TrackedApp::stableKeyOf(*frontmost);
+    for (qsizetype i = processes_.size() - 1; i >= 0; --i) {
+        if (processes_.at(i).stableKey == key) {
+            return processes_.at(i);
+        }
+    }
+    return frontmostApp_;
+}
+
+void Monitor::publishVisibleState(const VisibleState& state) {
+    if (state.frontmost != frontmostApp_) {
+        frontmostApp_ = state.frontmost;
+        Q_EMIT frontmostAppChanged();
+    }
+    if (state.list != publishedProcesses_) {
+        publishedProcesses_ = state.list;
+        Q_EMIT publishedProcessesChanged();
+    }
+}
+
+QList<TrackedApp> Monitor::filteredProcesses(const QList<TrackedApp>& history, bool regularOnly,
+                                             ProcessType type, const QSet<QString>& excludedKeys) {
+    QList<TrackedApp> result;
+    result.reserve(history.size());
+    for (const TrackedApp& record : history) {
+        if (regularOnly && record.activationPolicy != ActivationPolicy::Regular) {
+            continue;
+        }
+        if ((type == ProcessType::Running && !record.running) ||
+            (type == ProcessType::Stopped && record.running)) {
+            continue;
+        }
+        if (!excludedKeys.isEmpty() && excludedKeys.contains(record.exclusionKey())) {
+            continue;
+        }
+        result.append(record);
+    }
+    return result;
+}

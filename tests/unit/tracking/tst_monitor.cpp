@@ -1,0 +1,314 @@
+#include "MonitorFixture.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using Fixture = MonitorFixture;
+
+namespace {
+RunningApplication app(qint32 pid, const QString& bundle, const QString& name,
+                       std::optional<QDateTime> launched) {
+    return FakeWorkspace::application(pid, bundle, name, launched);
+}
+
+const RunningApplication kA =
+    app(11, QStringLiteral("org.example.A"), QStringLiteral("A"), Fixture::at(8));
+const RunningApplication kB =
+    app(12, QStringLiteral("org.example.B"), QStringLiteral("B"), Fixture::at(9));
+const RunningApplication kC =
+    app(13, QStringLiteral("org.example.C"), QStringLiteral("C"), Fixture::at(7));
+}  // namespace
+
+class MonitorTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { f = std::make_unique<Fixture>(); }
+    void cleanup() { f.reset(); }
+
+    void firstPopulation_data();
+    void firstPopulation();
+    void activationMovesRecordToNewestEnd();
+    void quitKeepsRecordAndRelaunchRevivesItInPlace();
+    void newApplicationsAreAppended();
+    void processesWithoutBundleAreKeyedByPid();
+    void instancesOfOneApplicationStopWithTheLastOne();
+    void laterInstanceSharesTheRecord();
+    void updateRepublishesNothingWhenNothingChanged();
+    void frontmostExcludedIsStillPublished();
+    void publicationLagsOneTurnFrontmostFirst();
+    void publicationIsDroppedWhenMonitorIsGone();
+    void activationWithoutRecordKeepsFrontmost();
+    void filterSettingsRecomputeForEveryBinding();
+
+private:
+    std::unique_ptr<Fixture> f;
+};
+
+void MonitorTest::firstPopulation_data() {
+    QTest::addColumn<QList<RunningApplication>>("running");
+    QTest::addColumn<std::optional<qint32>>("frontmostPid");
+    QTest::addColumn<QStringList>("history");
+    QTest::addColumn<QString>("frontmostName");
+
+    QTest::newRow("frontmost goes last")
+        << QList{kA, kB, kC} << std::optional<qint32>(13) << QStringList{"A", "B", "C"} << "C";
+    QTest::newRow("by launch date without frontmost")
+        << QList{kA, kB, kC} << std::optional<qint32>() << QStringList{"C", "A", "B"} << "";
+    QTest::newRow("no launch date counts as earliest")
+        << QList{kA, app(20, "org.example.D", "D", std::nullopt), kC} << std::optional<qint32>(11)
+        << QStringList{"D", "C", "A"} << "A";
+}
+
+void MonitorTest::firstPopulation() {
+    QFETCH(QList<RunningApplication>, running);
+    QFETCH(std::optional<qint32>, frontmostPid);
+    QFETCH(QStringList, history);
+    QFETCH(QString, frontmostName);
+
+    f->workspace.setRunningApplications(running);
+    f->workspace.setFrontmost(frontmostPid);
+    Monitor& monitor = f->start();
+
+    QCOMPARE(Fixture::names(monitor.processes()), history);
+    QVERIFY(monitor.publishedProcesses().isEmpty());
+    Fixture::settle();
+    QStringList newestFirst = history;
+    std::reverse(newestFirst.begin(), newestFirst.end());
+    QCOMPARE(Fixture::names(monitor.publishedProcesses()), newestFirst);
+    QCOMPARE(monitor.frontmostApp() ? monitor.frontmostApp()->name : QString(), frontmostName);
+    for (const TrackedApp& record : monitor.processes()) {
+        QVERIFY(record.running);
+    }
+}
+
+void MonitorTest::activationMovesRecordToNewestEnd() {
+    f->workspace.setRunningApplications({kA, kB, kC});
+    f->workspace.setFrontmost(13);
+    Monitor& monitor = f->start();
+    Fixture::settle();
+    const QDateTime startOfA = monitor.processes().first().startDate;
+
+    f->workspace.activate(11);
+    QCOMPARE(Fixture::names(monitor.processes()), (QStringList{"B", "C", "A"}));
+    QCOMPARE(monitor.processes().last().startDate, startOfA);
+    Fixture::settle();
+    QCOMPARE(Fixture::names(monitor.publishedProcesses()), (QStringList{"A", "C", "B"}));
+    QCOMPARE(monitor.frontmostApp()->name, QStringLiteral("A"));
+
+    // Activating the newest record again changes nothing anyone could see.
+    QSignalSpy frontmostSpy(&monitor, &Monitor::frontmostAppChanged);
+    QSignalSpy listSpy(&monitor, &Monitor::publishedProcessesChanged);
+    f->workspace.activate(11);
+    Fixture::settle();
+    QCOMPARE(Fixture::names(monitor.processes()), (QStringList{"B", "C", "A"}));
+    QCOMPARE(frontmostSpy.count(), 0);
+    QCOMPARE(listSpy.count(), 0);
+}
+
+void MonitorTest::quitKeepsRecordAndRelaunchRevivesItInPlace() {
+    f->workspace.setRunningApplications({kA, kB, kC});
+    f->workspace.setFrontmost(13);
+    Monitor& monitor = f->start();
+    const QUuid idOfB = monitor.processes().at(1).id;
+
+    f->workspace.quit(12);
+    QCOMPARE(Fixture::names(monitor.processes()), (QStringList{"A", "B", "C"}));
+    QVERIFY(!monitor.processes().at(1).running);
+    Fixture::settle();
+    QVERIFY(!monitor.publishedProcesses().at(1).running);
+
+    RunningApplication relaunched = kB;
+    relaunched.processIdentifier = 42;
+    relaunched.launchDate = Fixture::at(10);
+    f->workspace.launch(relaunched);
+    QCOMPARE(Fixture::names(monitor.processes()), (QStringList{"A", "B", "C"}));
+    QCOMPARE(monitor.processes().at(1).id, idOfB);
+    QVERIFY(monitor.processes().at(1).running);
+    QCOMPARE(monitor.processes().at(1).startDate, Fixture::at(10));
+
+    // Relaunched without a reported launch date: stamped with the clock's time.
+    f->workspace.quit(42);
+    f->clock.set(Fixture::at(11, 30));
+    relaunched.processIdentifier = 43;
+    relaunched.launchDate.reset();
+    f->workspace.launch(relaunched);
+    QCOMPARE(monitor.processes().at(1).startDate, Fixture::at(11, 30));
+    QVERIFY(monitor.processes().at(1).running);
+}
+
+void MonitorTest::newApplicationsAreAppended() {
+    f->workspace.setRunningApplications({kA, kB});
+    Monitor& monitor = f->start();
+
+    f->workspace.launch(app(30, "org.example.D", "D", Fixture::at(10)));
+    QCOMPARE(Fixture::names(monitor.processes()), (QStringList{"A", "B", "D"}));
+
+    f->workspace.launch(QList{app(31, "org.example.E", "E", Fixture::at(10)),
+                              app(32, "org.example.F", "F", Fixture::at(10))});
+    QCOMPARE(monitor.processes().size(), 5);
+    QCOMPARE((QSet{monitor.processes().at(3).name, monitor.processes().at(4).name}),
+             (QSet<QString>{"E", "F"}));
+    Fixture::settle();
+    QCOMPARE(monitor.publishedProcesses().size(), 5);
+}
+
+void MonitorTest::processesWithoutBundleAreKeyedByPid() {
+    const RunningApplication daemon = FakeWorkspace::application(500, std::nullopt, "daemon");
+    f->workspace.setRunningApplications({kA, daemon});
+    Monitor& monitor = f->start();
+    QCOMPARE(monitor.processes().first().stableKey, QStringLiteral("500"));
+
+    RunningApplication restarted = daemon;
+    restarted.processIdentifier = 501;
+    f->workspace.replace(500, restarted);
+    QCOMPARE(Fixture::names(monitor.processes()), (QStringList{"daemon", "A", "daemon"}));
+    QVERIFY(!monitor.processes().at(0).running);
+    QCOMPARE(monitor.processes().at(2).stableKey, QStringLiteral("501"));
+    QVERIFY(monitor.processes().at(2).running);
+}
+
+void MonitorTest::instancesOfOneApplicationStopWithTheLastOne() {
+    const RunningApplication first = app(60, "org.example.Term", "Term", Fixture::at(7));
+    const RunningApplication second = app(61, "org.example.Term", "Term", Fixture::at(8));
+    f->workspace.setRunningApplications({first, kA, second});
+    Monitor& monitor = f->start();
+    QCOMPARE(Fixture::names(monitor.processes()), (QStringList{"Term", "A", "Term"}));
+    const QUuid nearerStart = monitor.processes().first().id;
+
+    f->workspace.activate(61);
+    QCOMPARE(Fixture::names(monitor.processes()), (QStringList{"A", "Term", "Term"}));
+    QCOMPARE(monitor.processes().last().id, nearerStart);
+
+    // One instance going leaves the application running: the other one still is.
+    const auto runningStates = [&monitor] {
+        QList<bool> states;
+        for (const TrackedApp& record : monitor.processes()) {
+            states.append(record.running);
+        }
+        return states;
+    };
+    f->workspace.quit(60);
+    QCOMPARE(runningStates(), (QList<bool>{true, true, true}));
+    f->workspace.quit(61);
+    QCOMPARE(runningStates(), (QList<bool>{true, false, false}));
+}
+
+void MonitorTest::laterInstanceSharesTheRecord() {
+    f->workspace.setRunningApplications({kA});
+    Monitor& monitor = f->start();
+
+    f->workspace.launch(app(70, "org.example.A", "A", Fixture::at(10)));
+    QCOMPARE(monitor.processes().size(), 1);
+    QCOMPARE(monitor.processes().first().startDate, Fixture::at(10));
+
+    f->workspace.quit(11);
+    QVERIFY(monitor.processes().first().running);
+    f->workspace.quit(70);
+    QVERIFY(!monitor.processes().first().running);
+}
+
+void MonitorTest::updateRepublishesNothingWhenNothingChanged() {
+    f->workspace.setRunningApplications({kA, kB, kC});
+    f->workspace.setFrontmost(13);
+    Monitor& monitor = f->start();
+    Fixture::settle();
+    const QList<TrackedApp> before = monitor.processes();
+
+    QSignalSpy frontmostSpy(&monitor, &Monitor::frontmostAppChanged);
+    QSignalSpy listSpy(&monitor, &Monitor::publishedProcessesChanged);
+    monitor.send({Monitor::StatusType::Update, {}});
+    monitor.setProcessType(Monitor::ProcessType::All);
+    Fixture::settle();
+    QCOMPARE(monitor.processes(), before);
+    QCOMPARE(frontmostSpy.count(), 0);
+    QCOMPARE(listSpy.count(), 0);
+}
+
+void MonitorTest::frontmostExcludedIsStillPublished() {
+    f->workspace.setRunningApplications({kA, kB, kC});
+    f->workspace.setFrontmost(13);
+    Monitor& monitor = f->start();
+    monitor.exclude(monitor.processes().last());
+    Fixture::settle();
+    QCOMPARE(monitor.frontmostApp()->name, QStringLiteral("C"));
+    QCOMPARE(Fixture::names(monitor.publishedProcesses()), (QStringList{"B", "A"}));
+}
+
+void MonitorTest::publicationLagsOneTurnFrontmostFirst() {
+    f->workspace.setRunningApplications({kA, kB, kC});
+    f->workspace.setFrontmost(13);
+    Monitor& monitor = f->start();
+    Fixture::settle();
+
+    QStringList heard;
+    connect(&monitor, &Monitor::frontmostAppChanged, this,
+            [&] { heard.append(QStringLiteral("frontmost ") + monitor.frontmostApp()->name); });
+    connect(&monitor, &Monitor::publishedProcessesChanged, this, [&] {
+        heard.append(QStringLiteral("list ") + monitor.publishedProcesses().first().name);
+    });
+    f->workspace.activate(11);
+    f->workspace.activate(12);
+    QVERIFY(heard.isEmpty());
+    QCOMPARE(monitor.frontmostApp()->name, QStringLiteral("C"));
+    Fixture::settle();
+    QCOMPARE(heard, (QStringList{"frontmost A", "list A", "frontmost B", "list B"}));
+}
+
+void MonitorTest::publicationIsDroppedWhenMonitorIsGone() {
+    f->workspace.setRunningApplications({kA, kB});
+    Monitor& monitor = f->start();
+    QSignalSpy listSpy(&monitor, &Monitor::publishedProcessesChanged);
+    f->monitor.reset();
+    Fixture::settle();
+    QCOMPARE(listSpy.count(), 0);
+    // Nothing is listening any more either.
+    f->workspace.launch(app(80, "org.example.G", "G", Fixture::at(10)));
+    f->workspace.activate(80);
+}
+
+void MonitorTest::activationWithoutRecordKeepsFrontmost() {
+    f->workspace.setRunningApplications({kA, kB});
+    f->workspace.setFrontmost(12);
+    Monitor& monitor = f->start();
+    Fixture::settle();
+
+    const RunningApplication stranger = app(90, "org.example.Stranger", "S", Fixture::at(9));
+    f->workspace.setFrontmostApplication(stranger);
+    f->workspace.announceActivation(stranger);
+    Fixture::settle();
+    QCOMPARE(Fixture::names(monitor.processes()), (QStringList{"A", "B"}));
+    QCOMPARE(monitor.frontmostApp()->name, QStringLiteral("B"));
+
+    f->workspace.setFrontmostApplication(std::nullopt);
+    monitor.send({Monitor::StatusType::Update, {}});
+    Fixture::settle();
+    QCOMPARE(monitor.frontmostApp()->name, QStringLiteral("B"));
+}
+
+void MonitorTest::filterSettingsRecomputeForEveryBinding() {
+    f->workspace.setRunningApplications({kA, kB, kC});
+    Monitor& monitor = f->start();
+    Monitor other(f->workspace, f->preferences, f->clock);
+    f->workspace.quit(12);
+    Fixture::settle();
+
+    QSignalSpy otherSettings(&other, &Monitor::settingsChanged);
+    QSignalSpy otherList(&other, &Monitor::publishedProcessesChanged);
+    monitor.setProcessType(Monitor::ProcessType::Running);
+    QCOMPARE(otherSettings.count(), 1);
+    QCOMPARE(other.processType(), Monitor::ProcessType::Running);
+    Fixture::settle();
+    QCOMPARE(otherList.count(), 1);
+    QCOMPARE(Fixture::names(other.publishedProcesses()), (QStringList{"A", "C"}));
+    QCOMPARE(Fixture::names(monitor.publishedProcesses()), (QStringList{"A", "C"}));
+
+    // The icon settings are announced too, but recompute nothing.
+    other.setIconFilter(Monitor::IconFilter::GrayScale);
+    QCOMPARE(otherSettings.count(), 2);
+    Fixture::settle();
+    QCOMPARE(otherList.count(), 1);
+}
+
+QTEST_MAIN(MonitorTest)
+#include "tst_monitor.moc"
