@@ -77,22 +77,22 @@ void FakeWorkspace::launch(const QList<RunningApplication>& applications) {
 }
 
 void FakeWorkspace::quit(qint32 pid) {
+    removeProcess(pid);
+    announceList();
+}
+
+void FakeWorkspace::replace(qint32 quitPid, const RunningApplication& launched) {
+    removeProcess(quitPid);
+    running_.append(launched);
+    announceList();
+}
+
+void FakeWorkspace::removeProcess(qint32 pid) {
     running_.removeIf(
         [pid](const RunningApplication& app) { return app.processIdentifier == pid; });
     if (frontmost_ && frontmost_->processIdentifier == pid) {
         frontmost_.reset();
     }
-    announceList();
-}
-
-void FakeWorkspace::replace(qint32 quitPid, const RunningApplication& launched) {
-    running_.removeIf(
-        [quitPid](const RunningApplication& app) { return app.processIdentifier == quitPid; });
-    if (frontmost_ && frontmost_->processIdentifier == quitPid) {
-        frontmost_.reset();
-    }
-    running_.append(launched);
-    announceList();
 }
 
 bool FakeWorkspace::activate(qint32 pid) {

@@ -68,6 +68,7 @@ public:
     void setGenericApplicationIcon(const QIcon& icon);
 
 private:
+    void removeProcess(qint32 pid);
     void announceList();
 
     QList<RunningApplication> running_;
