@@ -1,0 +1,219 @@
+#include "FakeWorkspace.h"
+#include "tracking/ExcludedEntry.h"
+#include "tracking/TrackedApp.h"
+
+#include <QPainter>
+#include <QSet>
+#include <QTest>
+
+namespace {
+const QDateTime kNow(QDate(2026, 12, 16), QTime(9, 0), Qt::UTC);
+
+QIcon solidIcon(const QColor& colour) {
+    QPixmap pixmap(64, 64);
+    pixmap.fill(colour);
+    return QIcon(pixmap);
+}
+}  // namespace
+
+class TrackedAppTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void naming_data();
+    void naming();
+    void fieldsAndKeys_data();
+    void fieldsAndKeys();
+    void iconIsAnIndependent18x18Rendering_data();
+    void iconIsAnIndependent18x18Rendering();
+    void missingIconFallsBackToSymbol();
+    void equalityFollowsTheMutableFields();
+    void excludedEntriesRoundTrip();
+    void excludedEntriesRejectOtherShapes_data();
+    void excludedEntriesRejectOtherShapes();
+};
+
+void TrackedAppTest::naming_data() {
+    QTest::addColumn<qint32>("pid");
+    QTest::addColumn<std::optional<QString>>("localizedName");
+    QTest::addColumn<std::optional<QString>>("bundleIdentifier");
+    QTest::addColumn<std::optional<QUrl>>("bundleURL");
+    QTest::addColumn<QString>("name");
+
+    using S = std::optional<QString>;
+    using U = std::optional<QUrl>;
+    const U someApp = QUrl::fromLocalFile("/usr/share/applications/Some App.app");
+    QTest::newRow("localized name")
+        << 10 << S("Text Editor") << S("org.gnome.TextEditor") << someApp << "Text Editor";
+    QTest::newRow("empty localized name, bundle id")
+        << 10 << S("") << S("org.gnome.TextEditor") << U() << "org.gnome.TextEditor";
+    QTest::newRow("bundle URL, extension dropped") << 10 << S() << S("") << someApp << "Some App";
+    QTest::newRow("bundle URL, first of many pieces")
+        << 10 << S() << S() << U(QUrl::fromLocalFile("/opt/a.b.c")) << "a";
+    QTest::newRow("bundle URL of dots only")
+        << 10 << S() << S() << U(QUrl::fromLocalFile("/opt/...")) << "Unknown";
+    QTest::newRow("nothing reported") << 471 << S() << S() << U() << "Unknown";
+    QTest::newRow("pid 0") << 0 << S() << S() << U() << "kernel_task";
+    QTest::newRow("pid 1") << 1 << S("") << S("") << U() << "launchd";
+    QTest::newRow("no pid") << -1 << S() << S() << U() << "Unknown (no pid)";
+    QTest::newRow("an application really named Unknown, pid 1")
+        << 1 << S("Unknown") << S() << U() << "launchd";
+}
+
+void TrackedAppTest::naming() {
+    QFETCH(qint32, pid);
+    QFETCH(std::optional<QString>, localizedName);
+    QFETCH(std::optional<QString>, bundleIdentifier);
+    QFETCH(std::optional<QUrl>, bundleURL);
+    QFETCH(QString, name);
+
+    RunningApplication application =
+        FakeWorkspace::application(pid, bundleIdentifier, localizedName);
+    application.bundleURL = bundleURL;
+    QCOMPARE(TrackedApp::displayName(application), name);
+    QCOMPARE(TrackedApp(application, kNow).name, name);
+}
+
+void TrackedAppTest::fieldsAndKeys_data() {
+    QTest::addColumn<RunningApplication>("application");
+    QTest::addColumn<QString>("bundleIdentifier");
+    QTest::addColumn<QString>("stableKey");
+    QTest::addColumn<QString>("exclusionKey");
+    QTest::addColumn<QDateTime>("startDate");
+
+    const QDateTime launched(QDate(2026, 12, 16), QTime(7, 30), Qt::UTC);
+    QTest::newRow("bundle id") << FakeWorkspace::application(482,
+                                                             QStringLiteral("org.gnome.Nautilus"),
+                                                             QStringLiteral("Files"), launched)
+                               << "org.gnome.Nautilus"
+                               << "org.gnome.Nautilus"
+                               << "org.gnome.Nautilus" << launched;
+    QTest::newRow("kernel_task") << FakeWorkspace::application(0, std::nullopt) << "(None)"
+                                 << "0"
+                                 << "name:kernel_task" << kNow;
+    QTest::newRow("no pid") << FakeWorkspace::application(-1, std::nullopt) << "(None)"
+                            << "-1"
+                            << "name:Unknown (no pid)" << kNow;
+    QTest::newRow("plain process")
+        << FakeWorkspace::application(471, std::nullopt, "cron") << "(None)"
+        << "471"
+        << "name:cron" << kNow;
+    QTest::newRow("empty bundle id is still the key")
+        << FakeWorkspace::application(472, QString(), QStringLiteral("odd")) << ""
+        << ""
+        << "" << kNow;
+}
+
+void TrackedAppTest::fieldsAndKeys() {
+    QFETCH(RunningApplication, application);
+    QFETCH(QString, bundleIdentifier);
+    QFETCH(QString, stableKey);
+    QFETCH(QString, exclusionKey);
+    QFETCH(QDateTime, startDate);
+
+    application.executableURL = QUrl::fromLocalFile("/usr/bin/thing");
+    application.activationPolicy = ActivationPolicy::Accessory;
+    const TrackedApp record(application, kNow);
+    QCOMPARE(record.bundleIdentifier, bundleIdentifier);
+    QCOMPARE(record.stableKey, stableKey);
+    QCOMPARE(TrackedApp::stableKeyOf(application), stableKey);
+    QCOMPARE(record.exclusionKey(), exclusionKey);
+    QCOMPARE(record.startDate, startDate);
+    QCOMPARE(record.executableURL, application.executableURL);
+    QCOMPARE(record.bundleURL, std::optional<QUrl>());
+    QCOMPARE(record.activationPolicy, ActivationPolicy::Accessory);
+    QVERIFY(record.running);
+    QVERIFY(!record.id.isNull());
+}
+
+void TrackedAppTest::iconIsAnIndependent18x18Rendering_data() {
+    QTest::addColumn<qreal>("ratio");
+    QTest::newRow("1x") << 1.0;
+    QTest::newRow("2x") << 2.0;
+    QTest::newRow("1.5x") << 1.5;
+}
+
+void TrackedAppTest::iconIsAnIndependent18x18Rendering() {
+    QFETCH(qreal, ratio);
+    RunningApplication application = FakeWorkspace::application(5, QStringLiteral("org.red"));
+    application.icon = solidIcon(Qt::red);
+    const TrackedApp record(application, kNow, ratio);
+
+    QVERIFY(record.icon.has_value());
+    QCOMPARE(record.icon->devicePixelRatio(), ratio);
+    QCOMPARE(record.icon->deviceIndependentSize(), QSizeF(18, 18));
+    const QImage& icon = *record.icon;
+    QCOMPARE(icon.pixelColor(icon.width() / 2, icon.height() / 2), QColor(Qt::red));
+}
+
+void TrackedAppTest::missingIconFallsBackToSymbol() {
+    for (const std::optional<QIcon>& icon : {std::optional<QIcon>(), std::optional(QIcon())}) {
+        RunningApplication application = FakeWorkspace::application(5, std::nullopt);
+        application.icon = icon;
+        const TrackedApp record(application, kNow, 2.0);
+        QVERIFY(record.icon.has_value());
+        QCOMPARE(record.icon->size(), QSize(36, 36));
+        QCOMPARE(record.icon->deviceIndependentSize(), QSizeF(18, 18));
+    }
+}
+
+void TrackedAppTest::equalityFollowsTheMutableFields() {
+    const TrackedApp record(FakeWorkspace::application(7, QStringLiteral("org.a")), kNow);
+    const TrackedApp twin(FakeWorkspace::application(7, QStringLiteral("org.a")), kNow);
+    QVERIFY(record == TrackedApp(record));
+    QCOMPARE(qHash(record), qHash(TrackedApp(record)));
+    QVERIFY(!(record == twin));  // a different id, and an icon of its own
+
+    TrackedApp stopped = record;
+    stopped.running = false;
+    QVERIFY(!(stopped == record));
+    TrackedApp restarted = record;
+    restarted.startDate = kNow.addSecs(60);
+    QVERIFY(!(restarted == record));
+    TrackedApp rekeyed = record;
+    rekeyed.stableKey = QStringLiteral("org.b");
+    QVERIFY(!(rekeyed == record));
+    TrackedApp repainted = record;
+    repainted.icon = record.icon->copy();
+    QVERIFY(!(repainted == record));
+    TrackedApp iconless = record;
+    iconless.icon.reset();
+    QVERIFY(!(iconless == record));
+
+    const QSet<size_t> hashes{qHash(record), qHash(stopped), qHash(restarted), qHash(iconless)};
+    QCOMPARE(hashes.size(), 4);
+}
+
+void TrackedAppTest::excludedEntriesRoundTrip() {
+    const QList<ExcludedEntry> entries{
+        {QStringLiteral("org.gnome.Nautilus"), QStringLiteral("Files")},
+        {QStringLiteral("name:kernel_task"), QStringLiteral("kernel_task")}};
+    const QByteArray encoded = ExcludedEntry::encode(entries);
+    QCOMPARE(encoded, QByteArray(R"([{"name":"Files","stableKey":"org.gnome.Nautilus"},)"
+                                 R"({"name":"kernel_task","stableKey":"name:kernel_task"}])"));
+    QCOMPARE(ExcludedEntry::decode(encoded), std::optional(entries));
+    QCOMPARE(ExcludedEntry::encode({}), QByteArray("[]"));
+
+    // Member order carries no meaning and other members are ignored.
+    QCOMPARE(ExcludedEntry::decode(R"([{"stableKey":"k","extra":1,"name":"n"}])"),
+             std::optional(QList<ExcludedEntry>{{"k", "n"}}));
+}
+
+void TrackedAppTest::excludedEntriesRejectOtherShapes_data() {
+    QTest::addColumn<QByteArray>("stored");
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("not JSON") << QByteArray("[{\"stableKey\":");
+    QTest::newRow("an object") << QByteArray(R"({"stableKey":"k","name":"n"})");
+    QTest::newRow("a number in the array") << QByteArray(R"([{"stableKey":"k","name":"n"},3])");
+    QTest::newRow("name missing") << QByteArray(R"([{"stableKey":"k"}])");
+    QTest::newRow("key not text") << QByteArray(R"([{"stableKey":7,"name":"n"}])");
+    QTest::newRow("name null") << QByteArray(R"([{"stableKey":"k","name":null}])");
+}
+
+void TrackedAppTest::excludedEntriesRejectOtherShapes() {
+    QFETCH(QByteArray, stored);
+    QCOMPARE(ExcludedEntry::decode(stored), std::nullopt);
+}
+
+QTEST_MAIN(TrackedAppTest)
+#include "tst_trackedapp.moc"
