@@ -1,0 +1,19 @@
+#pragma once
+
+#include "common/RawValues.h"
+
+#include <QString>
+
+// The four formats the history can be saved in. The raw value is also the menu label and the
+// word in the error message.
+enum class ExportFormat { Json, Text, Csv, Xml };
+
+// "json", "txt", "csv", "xml": the extension the save dialog enforces.
+QString fileExtension(ExportFormat format);
+// The MIME type of the format's files ("application/json", "text/plain", ...).
+QString mimeTypeName(ExportFormat format);
+
+template <>
+struct EnumRawValues<ExportFormat> {
+    static const QList<std::pair<ExportFormat, QString>>& cases();
+};
