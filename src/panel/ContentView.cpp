@@ -1,0 +1,342 @@
+#include "panel/ContentView.h"
+
+#include "common/BundleInfo.h"
+#include "common/Symbols.h"
+#include "common/WindowSize.h"
+#include "panel/HistoryExporter.h"
+#include "panel/HistoryListModel.h"
+#include "panel/HistoryListView.h"
+#include "panel/PanelMenu.h"
+#include "services/Preferences.h"
+#include "tracking/Monitor.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QHideEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QShortcut>
+#include <QShowEvent>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+void run(const std::function<void()>& command) {
+    if (command) {
+        command();
+    }
+}
+
+QFont scaledFont(const QFont& base, qreal factor, QFont::Weight weight = QFont::Normal) {
+    QFont font = base;
+    font.setPointSizeF(base.pointSizeF() * factor);
+    font.setWeight(weight);
+    return font;
+}
+
+QLabel* plainLabel(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+QLabel* symbolLabel(const QString& symbol, int size, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setPixmap(Symbols::icon(symbol).pixmap(size, size));
+    label->setAccessibleName(QString());
+    return label;
+}
+}  // namespace
+
+ContentView::ContentView(Monitor& monitor, Preferences& preferences, const Clock& clock,
+                         QWidget* parent)
+    : QWidget(parent),
+      monitor_(monitor),
+      preferences_(preferences),
+      clock_(clock),
+      model_(new HistoryListModel(monitor, clock, this)),
+      exporter_(new HistoryExporter(clock, this)),
+      refreshTimer_(new QTimer(this)) {
+    setWindowTitle(BundleInfo::applicationName());
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(14, 14, 14, 14);
+    layout->setSpacing(12);
+    layout->addWidget(createHeader());
+    updateButton_ = new QPushButton(Symbols::icon(QStringLiteral("arrow.down.circle.fill")),
+                                    tr("Update available"), this);
+    updateButton_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    updateButton_->setMinimumHeight(32);
+    updateButton_->hide();
+    connect(updateButton_, &QPushButton::clicked, this, [this] { run(commands_.checkForUpdates); });
+    layout->addWidget(updateButton_);
+    layout->addWidget(createFilterBar());
+    layout->addWidget(createListArea(), 1);
+    applyStyles();
+
+    // The panel's own keys, answered while it has focus even when the menu is closed.
+    auto* settingsShortcut = new QShortcut(QKeySequence(QStringLiteral("Ctrl+,")), this);
+    connect(settingsShortcut, &QShortcut::activated, menu_, &PanelMenu::showSettingsCommand);
+    auto* quitShortcut = new QShortcut(QKeySequence(QStringLiteral("Ctrl+Q")), this);
+    connect(quitShortcut, &QShortcut::activated, menu_, &PanelMenu::quitCommand);
+
+    connect(menu_, &PanelMenu::exportRequested, this, [this](ExportFormat format) {
+        // The list as it is now; later changes to the history are not part of the file.
+        exporter_->exportData(monitor_.publishedProcesses(), format);
+    });
+
+    refreshTimer_->setInterval(1000);
+    connect(refreshTimer_, &QTimer::timeout, this, &ContentView::tick);
+
+    connect(&monitor_, &Monitor::publishedProcessesChanged, this, &ContentView::updateFromMonitor);
+    connect(&monitor_, &Monitor::settingsChanged, this, &ContentView::updateFilterBar);
+    connect(&preferences_, &Preferences::valueChanged, this, [this](const QString& key) {
+        if (key == PreferenceKeys::windowSize.name) {
+            applyWindowSize();
+        }
+    });
+    setFixedSize(contentSize(preferences_.enumValue<WindowSize>(PreferenceKeys::windowSize)));
+    updateFilterBar();
+    updateFromMonitor();
+}
+
+ContentView::~ContentView() = default;
+
+QWidget* ContentView::createHeader() {
+    auto* header = new QWidget(this);
+    auto* layout = new QHBoxLayout(header);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(10);
+
+    iconLabel_ = new QLabel(header);
+    iconLabel_->setFixedSize(34, 34);
+    const QIcon computer = QIcon::fromTheme(QStringLiteral("computer"), Symbols::icon("app"));
+    iconLabel_->setPixmap(computer.pixmap(34, 34));
+    layout->addWidget(iconLabel_);
+
+    auto* titles = new QVBoxLayout;
+    titles->setSpacing(0);
+    nameLabel_ = plainLabel(BundleInfo::applicationName(), header);
+    countLabel_ = plainLabel(QString(), header);
+    titles->addWidget(nameLabel_);
+    titles->addWidget(countLabel_);
+    layout->addLayout(titles);
+    layout->addStretch(1);
+
+    menu_ = new PanelMenu(monitor_, preferences_, this);
+    menuButton_ = new QToolButton(header);
+    menuButton_->setIcon(Symbols::icon(QStringLiteral("line.3.horizontal")));
+    menuButton_->setIconSize(QSize(14, 14));
+    menuButton_->setFixedSize(28, 28);
+    menuButton_->setMenu(menu_);
+    menuButton_->setPopupMode(QToolButton::InstantPopup);
+    menuButton_->setToolTip(tr("Menu"));
+    menuButton_->setAccessibleName(tr("Menu"));
+    menuButton_->setObjectName(QStringLiteral("panelMenuButton"));
+    layout->addWidget(menuButton_);
+    return header;
+}
+
+QWidget* ContentView::createFilterBar() {
+    auto* bar = new QWidget(this);
+    auto* layout = new QHBoxLayout(bar);
+    layout->setContentsMargins(0, 0, 0, 0);
+
+    // A segmented control: three exclusive buttons side by side, 200 wide in all.
+    auto* segments = new QWidget(bar);
+    segments->setFixedWidth(200);
+    segments->setAccessibleName(tr("Show"));
+    auto* segmentLayout = new QHBoxLayout(segments);
+    segmentLayout->setContentsMargins(0, 0, 0, 0);
+    segmentLayout->setSpacing(0);
+    processTypeGroup_ = new QButtonGroup(this);
+    processTypeGroup_->setExclusive(true);
+    for (const auto& [type, raw] : EnumRawValues<Monitor::ProcessType>::cases()) {
+        auto* button = new QPushButton(raw, segments);
+        button->setCheckable(true);
+        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        button->setObjectName(QStringLiteral("segment"));
+        processTypeGroup_->addButton(button, static_cast<int>(type));
+        segmentLayout->addWidget(button);
+    }
+    connect(processTypeGroup_, &QButtonGroup::idClicked, this,
+            [this](int id) { monitor_.setProcessType(static_cast<Monitor::ProcessType>(id)); });
+    layout->addWidget(segments);
+    layout->addStretch(1);
+
+    regularOnly_ = new QCheckBox(tr("Regular apps only"), bar);
+    regularOnly_->setFont(scaledFont(font(), 0.85));
+    connect(regularOnly_, &QCheckBox::toggled, this,
+            [this](bool checked) { monitor_.setShowRegularAppsOnly(checked); });
+    layout->addWidget(regularOnly_);
+    return bar;
+}
+
+QWidget* ContentView::createListArea() {
+    auto* area = new QFrame(this);
+    area->setObjectName(QStringLiteral("listArea"));
+    auto* layout = new QVBoxLayout(area);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    auto* headings = new QHBoxLayout;
+    headings->setContentsMargins(14, 10, 14, 4);
+    headings->setSpacing(4);
+    const QFont headingFont = scaledFont(font(), 0.85, QFont::Medium);
+    auto* processHeading = plainLabel(tr("Process"), area);
+    processHeading->setFont(headingFont);
+    processHeading->setForegroundRole(QPalette::PlaceholderText);
+    timeActiveHeading_ = plainLabel(tr("Time active"), area);
+    timeActiveHeading_->setFont(headingFont);
+    timeActiveHeading_->setForegroundRole(QPalette::PlaceholderText);
+    headings->addWidget(processHeading);
+    headings->addStretch(1);
+    headings->addWidget(timeActiveHeading_);
+    layout->addLayout(headings);
+
+    stack_ = new QStackedWidget(area);
+    auto* listPage = new QWidget(stack_);
+    auto* listLayout = new QVBoxLayout(listPage);
+    listLayout->setContentsMargins(0, 0, 0, 0);
+    listLayout->setSpacing(0);
+    list_ = new HistoryListView(monitor_, *model_, listPage);
+    listLayout->addWidget(list_, 1);
+    auto* hint = new QHBoxLayout;
+    hint->setContentsMargins(14, 8, 14, 8);
+    hint->addStretch(1);
+    const QFont captionFont = scaledFont(font(), 0.85);
+    hint->addWidget(
+        symbolLabel(QStringLiteral("computermouse"), captionFont.pointSize() + 4, listPage));
+    auto* hintText = plainLabel(
+        tr("Click an app to show it in the file manager. Right-click for more options."), listPage);
+    hintText->setObjectName(QStringLiteral("hint"));
+    hintText->setFont(captionFont);
+    hintText->setWordWrap(true);
+    hintText->setAlignment(Qt::AlignCenter);
+    hint->addWidget(hintText);
+    hint->addStretch(1);
+    listLayout->addLayout(hint);
+    stack_->addWidget(listPage);
+
+    auto* emptyPage = new QWidget(stack_);
+    auto* emptyLayout = new QVBoxLayout(emptyPage);
+    emptyLayout->addStretch(1);
+    auto* emptyIcon = symbolLabel(QStringLiteral("clock.arrow.circlepath"), 40, emptyPage);
+    emptyIcon->setAlignment(Qt::AlignCenter);
+    emptyIcon->setForegroundRole(QPalette::PlaceholderText);
+    auto* emptyTitle = plainLabel(tr("Nothing Here Yet"), emptyPage);
+    emptyTitle->setObjectName(QStringLiteral("emptyTitle"));
+    emptyTitle->setFont(scaledFont(font(), 1.4, QFont::Bold));
+    emptyTitle->setAlignment(Qt::AlignCenter);
+    auto* emptyText = plainLabel(tr("Apps appear here as you switch to them."), emptyPage);
+    emptyText->setObjectName(QStringLiteral("emptyText"));
+    emptyText->setAlignment(Qt::AlignCenter);
+    emptyText->setWordWrap(true);
+    emptyText->setForegroundRole(QPalette::PlaceholderText);
+    emptyLayout->addWidget(emptyIcon);
+    emptyLayout->addSpacing(8);
+    emptyLayout->addWidget(emptyTitle);
+    emptyLayout->addWidget(emptyText);
+    emptyLayout->addStretch(1);
+    stack_->addWidget(emptyPage);
+    layout->addWidget(stack_, 1);
+    return area;
+}
+
+void ContentView::applyStyles() {
+    nameLabel_->setFont(scaledFont(font(), 1.25, QFont::DemiBold));
+    countLabel_->setFont(scaledFont(font(), 0.85));
+    countLabel_->setForegroundRole(QPalette::PlaceholderText);
+    // The rounded list background follows the palette, so light and dark both read well.
+    const QColor base = palette().color(QPalette::Base);
+    const QColor text = palette().color(QPalette::Text);
+    QColor hintColor = text;
+    hintColor.setAlphaF(0.45);
+    setStyleSheet(QStringLiteral("#listArea { background: %1; border-radius: 18px; }"
+                                 "#hint { color: %2; }"
+                                 "#panelMenuButton::menu-indicator { image: none; width: 0; }")
+                      .arg(base.name(QColor::HexArgb), hintColor.name(QColor::HexArgb)));
+}
+
+void ContentView::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) {
+        // Setting the style sheet sends a style change of its own.
+        if (!applyingStyles_) {
+            applyingStyles_ = true;
+            applyStyles();
+            applyingStyles_ = false;
+        }
+    }
+    QWidget::changeEvent(event);
+}
+
+void ContentView::setCommands(const PanelCommands& commands) {
+    commands_ = commands;
+    menu_->setCommands(commands);
+    updateUpdateButton();
+}
+
+void ContentView::setUpdateAvailable(bool available) {
+    updateAvailable_ = available;
+    updateUpdateButton();
+}
+
+void ContentView::updateUpdateButton() {
+    updateButton_->setVisible(updateAvailable_ && static_cast<bool>(commands_.checkForUpdates));
+}
+
+void ContentView::updateFromMonitor() {
+    const qsizetype count = monitor_.publishedProcesses().size();
+    countLabel_->setText(tr("%1 processes, latest on top").arg(count));
+    stack_->setCurrentIndex(count == 0 ? 1 : 0);
+}
+
+void ContentView::updateFilterBar() {
+    const Monitor::ProcessType type = monitor_.processType();
+    if (QAbstractButton* button = processTypeGroup_->button(static_cast<int>(type))) {
+        const QSignalBlocker blocker(processTypeGroup_);
+        button->setChecked(true);
+    }
+    {
+        const QSignalBlocker blocker(regularOnly_);
+        regularOnly_->setChecked(monitor_.showRegularAppsOnly());
+    }
+    // Stopped rows show no time, so neither does the heading.
+    timeActiveHeading_->setVisible(type != Monitor::ProcessType::Stopped);
+}
+
+void ContentView::applyWindowSize() {
+    const QSize size = contentSize(preferences_.enumValue<WindowSize>(PreferenceKeys::windowSize));
+    if (size == this->size() && minimumSize() == size) {
+        return;
+    }
+    setFixedSize(size);
+    Q_EMIT panelSizeChanged(size);
+}
+
+void ContentView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (event->spontaneous()) {
+        return;
+    }
+    run(commands_.dismissAbout);
+    run(commands_.closeSettingsWindow);
+    run(commands_.checkIfDue);
+    list_->scrollToTop();
+    refreshTimer_->start();
+}
+
+void ContentView::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    if (!event->spontaneous()) {
+        refreshTimer_->stop();
+    }
+}
+
+void ContentView::tick() {
+    const auto [first, last] = list_->visibleRows();
+    model_->refreshTimeActive(first, last);
+}

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "panel/PanelCommands.h"
+
+#include <QWidget>
+
+class Clock;
+class HistoryExporter;
+class HistoryListModel;
+class HistoryListView;
+class Monitor;
+class PanelMenu;
+class Preferences;
+class QAbstractButton;
+class QButtonGroup;
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+class QTimer;
+class QToolButton;
+
+// The history panel: header (computer image, application name, entry count, menu button), the
+// "Update available" button when an update is known, the filter bar, and the activation history
+// newest first, or an empty-state message. Observes Monitor and the size setting; everything it
+// asks of the rest of the application goes through PanelCommands. Each time it is shown it
+// closes the About and Settings windows, lets the updater check if due, scrolls to the newest
+// entry and starts the once-a-second refresh of the time-active texts, which stops when hidden.
+class ContentView : public QWidget {
+    Q_OBJECT
+
+public:
+    ContentView(Monitor& monitor, Preferences& preferences, const Clock& clock,
+                QWidget* parent = nullptr);
+    ~ContentView() override;
+
+    void setCommands(const PanelCommands& commands);
+
+    // The updater's flag; the button shows only while it is set and checkForUpdates is wired.
+    void setUpdateAvailable(bool available);
+
+    PanelMenu* panelMenu() const { return menu_; }
+    HistoryListView* listView() const { return list_; }
+    HistoryListModel* listModel() const { return model_; }
+    HistoryExporter* exporter() const { return exporter_; }
+
+Q_SIGNALS:
+    // The panel size setting changed; the window hosting the panel resizes to this content size.
+    void panelSizeChanged(const QSize& size);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    QWidget* createHeader();
+    QWidget* createFilterBar();
+    QWidget* createListArea();
+    void applyStyles();
+    void updateFromMonitor();
+    void updateFilterBar();
+    void applyWindowSize();
+    void updateUpdateButton();
+    void tick();
+
+    Monitor& monitor_;
+    Preferences& preferences_;
+    const Clock& clock_;
+    PanelCommands commands_;
+    bool updateAvailable_ = false;
+    bool applyingStyles_ = false;
+
+    HistoryListModel* model_;
+    HistoryExporter* exporter_;
+    PanelMenu* menu_ = nullptr;
+    QLabel* iconLabel_ = nullptr;
+    QLabel* nameLabel_ = nullptr;
+    QLabel* countLabel_ = nullptr;
+    QToolButton* menuButton_ = nullptr;
+    QPushButton* updateButton_ = nullptr;
+    QButtonGroup* processTypeGroup_ = nullptr;
+    QCheckBox* regularOnly_ = nullptr;
+    QLabel* timeActiveHeading_ = nullptr;
+    QStackedWidget* stack_ = nullptr;
+    HistoryListView* list_ = nullptr;
+    QTimer* refreshTimer_;
+};

@@ -1,0 +1,36 @@
+#include "panel/HistoryExporter.h"
+
+#include "common/Clock.h"
+#include "export/PersistManager.h"
+
+#include <QFileDialog>
+#include <QStandardPaths>
+
+HistoryExporter::HistoryExporter(const Clock& clock, QObject* parent)
+    : QObject(parent), clock_(clock) {}
+
+QFileDialog* HistoryExporter::exportData(const QList<TrackedApp>& panelList, ExportFormat format) {
+    // A top-level dialog: the panel is a popup that closes when focus leaves it.
+    auto* dialog = new QFileDialog(nullptr, tr("Export History"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    // The dialog itself adds the extension, so its replace question is about the final name.
+    dialog->setDefaultSuffix(fileExtension(format));
+    dialog->setMimeTypeFilters({mimeTypeName(format)});
+    dialog->setDirectory(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    dialog->selectFile(PersistManager::defaultFileName(clock_.now(), format));
+    connect(
+        dialog, &QFileDialog::fileSelected, this, [this, panelList, format](const QString& path) {
+            if (path.isEmpty()) {
+                return;
+            }
+            const bool saved = PersistManager::saveExport(panelList, format, path, timeFormatter_);
+            Q_EMIT exportFinished(path, saved);
+        });
+    dialog->setWindowModality(Qt::NonModal);
+    dialog->show();
+    dialog->raise();
+    dialog->activateWindow();
+    return dialog;
+}

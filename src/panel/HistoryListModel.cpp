@@ -1,0 +1,104 @@
+#include "panel/HistoryListModel.h"
+
+#include "common/Clock.h"
+#include "tracking/Monitor.h"
+
+#include <QSet>
+
+HistoryListModel::HistoryListModel(Monitor& monitor, const Clock& clock, QObject* parent)
+    : QAbstractListModel(parent), monitor_(monitor), clock_(clock) {
+    rows_ = monitor_.publishedProcesses();
+    connect(&monitor_, &Monitor::publishedProcessesChanged, this,
+            [this] { synchronize(monitor_.publishedProcesses()); });
+}
+
+HistoryListModel::~HistoryListModel() = default;
+
+int HistoryListModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+}
+
+QVariant HistoryListModel::data(const QModelIndex& index, int role) const {
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) {
+        return {};
+    }
+    const TrackedApp& app = rows_.at(index.row());
+    switch (role) {
+        case Qt::DisplayRole:
+            return app.running ? app.name : tr("%1 (stopped)").arg(app.name);
+        case Qt::ToolTipRole:
+            return tr("Click to show in the file manager. Right-click for more options.");
+        case Qt::AccessibleTextRole:
+            return app.running
+                       ? tr("%1, active %2").arg(app.name, data(index, TimeActiveRole).toString())
+                       : tr("%1 (stopped)").arg(app.name);
+        case RunningRole:
+            return app.running;
+        case IconRole:
+            return app.icon ? QVariant(*app.icon) : QVariant();
+        case TimeActiveRole:
+            return app.running ? timeFormatter_.format(app.startDate, clock_.now()) : QVariant();
+        case CanRelaunchRole:
+            return !app.running && app.bundleURL &&
+                   app.activationPolicy == ActivationPolicy::Regular;
+        case ExecutableURLRole:
+            return app.executableURL.value_or(QUrl());
+        default:
+            return {};
+    }
+}
+
+void HistoryListModel::refreshTimeActive(int first, int last) {
+    first = std::max(first, 0);
+    last = std::min(last, rowCount() - 1);
+    const QList<int> roles{TimeActiveRole, Qt::AccessibleTextRole};
+    for (int row = first; row <= last; ++row) {
+        if (rows_.at(row).running) {
+            Q_EMIT dataChanged(index(row), index(row), roles);
+        }
+    }
+}
+
+int HistoryListModel::rowOf(const QUuid& id, int from) const {
+    for (int row = from; row < rows_.size(); ++row) {
+        if (rows_.at(row).id == id) {
+            return row;
+        }
+    }
+    return -1;
+}
+
+void HistoryListModel::synchronize(const QList<TrackedApp>& published) {
+    QSet<QUuid> wanted;
+    wanted.reserve(published.size());
+    for (const TrackedApp& app : published) {
+        wanted.insert(app.id);
+    }
+    for (int row = static_cast<int>(rows_.size()) - 1; row >= 0; --row) {
+        if (!wanted.contains(rows_.at(row).id)) {
+            beginRemoveRows({}, row, row);
+            rows_.removeAt(row);
+            endRemoveRows();
+        }
+    }
+    // Rows before `row` already match; bring the wanted record to `row` by a move or an insert.
+    for (int row = 0; row < published.size(); ++row) {
+        const TrackedApp& wantedApp = published.at(row);
+        if (row >= rows_.size() || rows_.at(row).id != wantedApp.id) {
+            const int from = rowOf(wantedApp.id, row + 1);
+            if (from < 0) {
+                beginInsertRows({}, row, row);
+                rows_.insert(row, wantedApp);
+                endInsertRows();
+                continue;
+            }
+            beginMoveRows({}, from, from, {}, row);
+            rows_.move(from, row);
+            endMoveRows();
+        }
+        if (rows_.at(row).running != wantedApp.running) {
+            rows_[row] = wantedApp;
+            Q_EMIT dataChanged(index(row), index(row));
+        }
+    }
+}

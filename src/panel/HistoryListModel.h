@@ -1,0 +1,48 @@
+#pragma once
+
+#include "panel/TimeActiveFormatter.h"
+#include "tracking/TrackedApp.h"
+
+#include <QAbstractListModel>
+#include <QList>
+
+class Clock;
+class Monitor;
+
+// The panel's rows: Monitor's published list (newest first) kept in step by inserting, removing
+// and moving rows by record id, never by a reset, so hover, selection and scroll position
+// survive every change. A row's record is replaced, and the row repainted, only when its
+// running state changed; other changes (name, icon, start date) leave it as it was drawn.
+class HistoryListModel : public QAbstractListModel {
+    Q_OBJECT
+
+public:
+    enum Role {
+        RunningRole = Qt::UserRole + 1,
+        IconRole,           // QImage, absent when the record has none
+        TimeActiveRole,     // running rows only
+        CanRelaunchRole,    // stopped, regular, with a bundle URL
+        ExecutableURLRole,  // QUrl, invalid when absent
+    };
+
+    HistoryListModel(Monitor& monitor, const Clock& clock, QObject* parent = nullptr);
+    ~HistoryListModel() override;
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+
+    const TrackedApp& app(int row) const { return rows_.at(row); }
+
+    // The one-second tick: tells the views that the time-active text of the running rows among
+    // first..last changed. Stopped rows are left alone.
+    void refreshTimeActive(int first, int last);
+
+private:
+    void synchronize(const QList<TrackedApp>& published);
+    int rowOf(const QUuid& id, int from) const;
+
+    Monitor& monitor_;
+    const Clock& clock_;
+    TimeActiveFormatter timeFormatter_;
+    QList<TrackedApp> rows_;
+};

@@ -1,0 +1,97 @@
+#include "panel/TimeActiveFormatter.h"
+
+#include "common/IcuString.h"
+#include "export/ActivatedTimeFormatter.h"
+
+#include <QCoreApplication>
+#include <QTimeZone>
+
+#include <unicode/calendar.h>
+#include <unicode/measfmt.h>
+#include <unicode/measunit.h>
+#include <unicode/measure.h>
+
+#include <array>
+#include <vector>
+
+namespace {
+QString unknown() {
+    return QCoreApplication::translate("ProcessRow", "Unknown");
+}
+}  // namespace
+
+struct TimeActiveFormatter::Private {
+    std::unique_ptr<icu::MeasureFormat> format;
+    std::unique_ptr<icu::Calendar> calendar;
+};
+
+TimeActiveFormatter::TimeActiveFormatter(const QString& localeName, const QByteArray& timeZoneId)
+    : d(std::make_unique<Private>()) {
+    const QString name =
+        localeName.isEmpty() ? ActivatedTimeFormatter::sessionTimeLocale() : localeName;
+    const icu::Locale locale(name.toUtf8().constData());
+    const QByteArray zone = timeZoneId.isEmpty() ? QTimeZone::systemTimeZoneId() : timeZoneId;
+    std::unique_ptr<icu::TimeZone> timeZone(
+        icu::TimeZone::createTimeZone(IcuString::toIcu(QString::fromUtf8(zone))));
+    if (*timeZone == icu::TimeZone::getUnknown()) {
+        timeZone.reset(icu::TimeZone::detectHostTimeZone());
+    }
+    UErrorCode status = U_ZERO_ERROR;
+    auto format = std::make_unique<icu::MeasureFormat>(locale, UMEASFMT_WIDTH_SHORT, status);
+    auto calendar = std::unique_ptr<icu::Calendar>(
+        icu::Calendar::createInstance(timeZone.release(), locale, status));
+    if (U_FAILURE(status)) {
+        return;
+    }
+    d->format = std::move(format);
+    d->calendar = std::move(calendar);
+}
+
+TimeActiveFormatter::~TimeActiveFormatter() = default;
+
+QString TimeActiveFormatter::format(const QDateTime& start, const QDateTime& now) const {
+    if (!d->format || !start.isValid() || !now.isValid() || now < start) {
+        return unknown();
+    }
+    struct Unit {
+        UCalendarDateFields field;
+        icu::MeasureUnit unit;
+    };
+    const std::array<Unit, 6> units{{
+        {UCAL_YEAR, icu::MeasureUnit::getYear()},
+        {UCAL_MONTH, icu::MeasureUnit::getMonth()},
+        {UCAL_DATE, icu::MeasureUnit::getDay()},
+        {UCAL_HOUR_OF_DAY, icu::MeasureUnit::getHour()},
+        {UCAL_MINUTE, icu::MeasureUnit::getMinute()},
+        {UCAL_SECOND, icu::MeasureUnit::getSecond()},
+    }};
+    UErrorCode status = U_ZERO_ERROR;
+    // Calendar differences, largest unit first, so "1 month" means a calendar month.
+    d->calendar->setTime(static_cast<UDate>(start.toMSecsSinceEpoch()), status);
+    const auto target = static_cast<UDate>(now.toMSecsSinceEpoch());
+    std::array<int32_t, 6> counts{};
+    for (size_t i = 0; i < units.size(); ++i) {
+        counts[i] = d->calendar->fieldDifference(target, units[i].field, status);
+    }
+    if (U_FAILURE(status)) {
+        return unknown();
+    }
+    std::vector<icu::Measure> measures;
+    for (size_t i = 0; i < units.size() && measures.size() < 2; ++i) {
+        if (counts[i] != 0) {
+            measures.emplace_back(icu::Formattable(counts[i]), units[i].unit.clone(), status);
+        }
+    }
+    if (measures.empty()) {
+        measures.emplace_back(icu::Formattable(int32_t(0)), icu::MeasureUnit::createSecond(status),
+                              status);
+    }
+    icu::UnicodeString text;
+    icu::FieldPosition position;
+    d->format->formatMeasures(measures.data(), static_cast<int32_t>(measures.size()), text,
+                              position, status);
+    if (U_FAILURE(status) || text.isEmpty()) {
+        return unknown();
+    }
+    return IcuString::fromIcu(text);
+}

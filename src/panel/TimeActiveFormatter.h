@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+
+#include <memory>
+
+// How long a row's application has been active: the two largest non-zero calendar units among
+// years, months, days, hours, minutes and seconds, in the short style of the user's locale
+// ("1 hr, 5 min" in en_US, "59 sec" under a minute). "Unknown" when there is nothing sensible
+// to write (an invalid date, or a start in the future).
+class TimeActiveFormatter {
+public:
+    // localeName as ICU reads it; empty means the session's. timeZoneId an IANA name; empty
+    // means the system's (calendar units such as months depend on it).
+    explicit TimeActiveFormatter(const QString& localeName = {}, const QByteArray& timeZoneId = {});
+    ~TimeActiveFormatter();
+    TimeActiveFormatter(const TimeActiveFormatter&) = delete;
+    TimeActiveFormatter& operator=(const TimeActiveFormatter&) = delete;
+
+    QString format(const QDateTime& start, const QDateTime& now) const;
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};
