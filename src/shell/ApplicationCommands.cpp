@@ -1,0 +1,54 @@
+#include "shell/ApplicationCommands.h"
+
+#include "common/BundleInfo.h"
+#include "services/PreferenceKeys.h"
+#include "services/Preferences.h"
+#include "shell/SettingsWindow.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QWidget>
+
+ApplicationCommands::ApplicationCommands(const Preferences& preferences, Terminate terminate)
+    : preferences_(preferences), terminate_(std::move(terminate)) {
+    if (!terminate_) {
+        terminate_ = [] { QCoreApplication::quit(); };
+    }
+}
+
+void ApplicationCommands::closeSettingsWindow() {
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget* window : windows) {
+        if (window->objectName() == QLatin1String(SettingsWindow::kObjectName)) {
+            window->close();
+            return;
+        }
+    }
+}
+
+void ApplicationCommands::confirmQuit(QWidget* parent) const {
+    QMessageBox alert(parent);
+    alert.setIcon(QMessageBox::Warning);
+    alert.setWindowTitle(BundleInfo::applicationName());
+    alert.setText(QObject::tr("Are you sure you want to quit?"));
+    alert.setInformativeText(BundleInfo::applicationName() +
+                             QObject::tr(" will terminate immediately."));
+    alert.setTextFormat(Qt::PlainText);
+    QPushButton* quitButton = alert.addButton(QObject::tr("Quit"), QMessageBox::AcceptRole);
+    QPushButton* cancelButton = alert.addButton(QObject::tr("Cancel"), QMessageBox::RejectRole);
+    alert.setDefaultButton(quitButton);
+    alert.setEscapeButton(cancelButton);
+    alert.exec();
+    if (alert.clickedButton() == quitButton) {
+        terminate_();
+    }
+}
+
+void ApplicationCommands::quit(QWidget* parent) const {
+    if (preferences_.boolValue(PreferenceKeys::warnBeforeQuit)) {
+        confirmQuit(parent);
+    } else {
+        terminate_();
+    }
+}

@@ -1,0 +1,124 @@
+#include "shell/BarView.h"
+
+#include "services/PreferenceKeys.h"
+#include "services/Preferences.h"
+#include "shell/StatusItem.h"
+#include "tracking/Monitor.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QList>
+#include <QPixmap>
+#include <QTextBoundaryFinder>
+
+#include <cmath>
+
+namespace {
+const QString kEllipsis = QStringLiteral("\u2026");
+}  // namespace
+
+qreal trayTextWidth(const QString& text) {
+    return QFontMetricsF(QGuiApplication::font()).horizontalAdvance(text);
+}
+
+qreal titleLimit(double averageCharacters, const TextWidth& width) {
+    const QString alphabet = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    const qreal averageCharacter = width(alphabet) / qreal(alphabet.size());
+    // std::round takes halves away from zero, as the setting's meaning asks.
+    return std::round(averageCharacter * averageCharacters);
+}
+
+QString middleTruncated(const QString& text, qreal limit, const TextWidth& width) {
+    if (width(text) <= limit) {
+        return text;
+    }
+    // Offsets of every user-perceived character's start, and the text's end.
+    QList<qsizetype> boundaries;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    for (qsizetype at = 0; at != -1; at = finder.toNextBoundary()) {
+        boundaries.append(at);
+    }
+    const qsizetype count = boundaries.size() - 1;
+
+    // A longer candidate is never narrower, so a binary search over the kept count finds the
+    // longest that fits with about log2(count) measurements.
+    QString best = kEllipsis;
+    qsizetype low = 0;
+    qsizetype high = count - 1;
+    while (low <= high) {
+        const qsizetype keep = (low + high) / 2;
+        const qsizetype head = (keep + 1) / 2;
+        const qsizetype tail = keep / 2;
+        const QString candidate =
+            text.left(boundaries[head]) + kEllipsis + text.mid(boundaries[count - tail]);
+        if (width(candidate) <= limit) {
+            best = candidate;
+            low = keep + 1;
+        } else {
+            high = keep - 1;
+        }
+    }
+    return best;
+}
+
+BarView::BarView(Monitor& monitor, Preferences& preferences, StatusItem& statusItem,
+                 QObject* parent)
+    : QObject(parent), monitor_(monitor), preferences_(preferences), statusItem_(statusItem) {
+    connect(&monitor_, &Monitor::frontmostAppChanged, this, &BarView::render);
+    // The icon's filter and frame are the monitor's settings.
+    connect(&monitor_, &Monitor::settingsChanged, this, &BarView::render);
+    connect(&preferences_, &Preferences::valueChanged, this, [this](const QString& keyName) {
+        if (keyName == PreferenceKeys::showMenubarTitle.name ||
+            keyName == PreferenceKeys::menubarTitleWidth.name) {
+            render();
+        }
+    });
+    // The frame is drawn in the palette's text colour and the limit follows the font.
+    QCoreApplication::instance()->installEventFilter(this);
+    render();
+}
+
+void BarView::setTextWidth(TextWidth width) {
+    textWidth_ = width ? std::move(width) : TextWidth(trayTextWidth);
+    render();
+}
+
+BarView::Content BarView::content() const {
+    const bool showTitle = preferences_.boolValue(PreferenceKeys::showMenubarTitle);
+    const QString name = monitor_.titleBarName();
+
+    Content content;
+    // The user's frame is honoured only around a lone icon.
+    content.icon = monitor_.titleBarIcon(!showTitle);
+    if (showTitle) {
+        const qreal limit =
+            titleLimit(preferences_.doubleValue(PreferenceKeys::menubarTitleWidth), textWidth_);
+        content.label = middleTruncated(name, limit, textWidth_);
+    }
+    content.toolTip = name;
+    content.menuName = name;
+    const auto& front = monitor_.frontmostApp();
+    if (front && front->icon && !front->icon->isNull()) {
+        content.menuIcon = QIcon(QPixmap::fromImage(*front->icon));
+    }
+    return content;
+}
+
+void BarView::render() {
+    const Content rendered = content();
+    statusItem_.setIcon(rendered.icon);
+    statusItem_.setLabel(rendered.label);
+    statusItem_.setToolTip(rendered.toolTip);
+    statusItem_.setMenuEntry(rendered.menuName, rendered.menuIcon);
+}
+
+bool BarView::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::ApplicationPaletteChange || type == QEvent::ApplicationFontChange) &&
+        watched == QCoreApplication::instance()) {
+        render();
+    }
+    return QObject::eventFilter(watched, event);
+}

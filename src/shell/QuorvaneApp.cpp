@@ -1,0 +1,116 @@
+#include "shell/QuorvaneApp.h"
+
+#include "common/Clock.h"
+#include "services/PreferenceKeys.h"
+#include "services/Preferences.h"
+#include "shell/AboutWindow.h"
+#include "shell/BarView.h"
+#include "shell/BasicSettingsView.h"
+#include "shell/SettingsWindow.h"
+#include "shell/StatusItem.h"
+#include "tracking/Monitor.h"
+#include "tracking/Workspace.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QStyle>
+#include <QWidget>
+
+namespace {
+std::unique_ptr<Preferences> orDefault(std::unique_ptr<Preferences> preferences) {
+    return preferences ? std::move(preferences) : std::make_unique<Preferences>();
+}
+
+std::unique_ptr<Clock> orDefault(std::unique_ptr<Clock> clock) {
+    return clock ? std::move(clock) : std::make_unique<SystemClock>();
+}
+
+// Centred on the screen the user is working on: the one under the cursor.
+void centreOnScreen(QWidget* window) {
+    window->adjustSize();
+    QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
+    if (screen == nullptr) {
+        screen = QGuiApplication::primaryScreen();
+    }
+    if (screen != nullptr) {
+        window->setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, window->size(),
+                                                screen->availableGeometry()));
+    }
+}
+}  // namespace
+
+QuorvaneApp::QuorvaneApp(Parts parts, QObject* parent)
+    : QObject(parent),
+      preferences_(orDefault(std::move(parts.preferences))),
+      clock_(orDefault(std::move(parts.clock))),
+      workspace_(std::move(parts.workspace)),
+      monitor_(
+          (Q_ASSERT(workspace_), std::make_unique<Monitor>(*workspace_, *preferences_, *clock_))),
+      commands_(*preferences_, std::move(parts.terminate)),
+      panelContent_(std::move(parts.panelContent)) {
+    if (parts.statusItem) {
+        statusItem_ = parts.statusItem(*this);
+    }
+    if (statusItem_) {
+        barView_ = std::make_unique<BarView>(*monitor_, *preferences_, *statusItem_);
+    }
+}
+
+QuorvaneApp::~QuorvaneApp() {
+    // The windows show views of the models this object owns.
+    delete aboutWindow_.data();
+    delete settingsWindow_.data();
+}
+
+QWidget* QuorvaneApp::createPanelContent() {
+    return panelContent_ ? panelContent_(*this) : nullptr;
+}
+
+WindowSize QuorvaneApp::windowSize() const {
+    return preferences_->enumValue<WindowSize>(PreferenceKeys::windowSize);
+}
+
+void QuorvaneApp::setWindowSize(WindowSize size) {
+    preferences_->setEnum(PreferenceKeys::windowSize, size);
+}
+
+void QuorvaneApp::openWindow(const QString& id) {
+    QPointer<QWidget>* slot = nullptr;
+    if (id == QLatin1String(kAboutWindowId)) {
+        slot = &aboutWindow_;
+        if (!aboutWindow_) {
+            aboutWindow_ = new AboutWindow;
+            centreOnScreen(aboutWindow_);
+        }
+    } else if (id == QLatin1String(kSettingsWindowId)) {
+        slot = &settingsWindow_;
+        if (!settingsWindow_) {
+            settingsWindow_ = new SettingsWindow(new BasicSettingsView(*preferences_));
+            centreOnScreen(settingsWindow_);
+        }
+    } else {
+        return;
+    }
+    QWidget* window = *slot;
+    window->show();
+    window->raise();
+    // The window manager may refuse focus to a window the user did not click; that is its call.
+    window->activateWindow();
+}
+
+void QuorvaneApp::dismissWindow(const QString& id) {
+    if (QWidget* open = window(id)) {
+        open->close();
+    }
+}
+
+QWidget* QuorvaneApp::window(const QString& id) const {
+    if (id == QLatin1String(kAboutWindowId)) {
+        return aboutWindow_;
+    }
+    if (id == QLatin1String(kSettingsWindowId)) {
+        return settingsWindow_;
+    }
+    return nullptr;
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "common/WindowSize.h"
+#include "shell/ApplicationCommands.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class BarView;
+class Clock;
+class Monitor;
+class Preferences;
+class QWidget;
+class StatusItem;
+class Workspace;
+
+// The application: owns the workspace, the preferences, the clock and the tracking model for the
+// life of the process, shows the tray item with BarView as its label, and opens and dismisses
+// its windows (the panel under the tray item, About, Settings) by identifier. The panel and the
+// tray item have no taskbar entry; About and Settings are ordinary windows.
+class QuorvaneApp : public QObject {
+    Q_OBJECT
+
+public:
+    static constexpr const char* kAboutWindowId = "about";
+    static constexpr const char* kSettingsWindowId = "settings";
+
+    // What the platform and the other views contribute. Only the workspace is required: without
+    // a tray item factory nothing is shown in the tray, without panel content the panel is empty.
+    struct Parts {
+        std::unique_ptr<Workspace> workspace;
+        std::unique_ptr<Preferences> preferences;  // default: the user's settings file
+        std::unique_ptr<Clock> clock;              // default: the system clock
+        ApplicationCommands::Terminate terminate;  // default: leave the event loop
+        std::function<std::unique_ptr<StatusItem>(QuorvaneApp& app)> statusItem;
+        std::function<QWidget*(QuorvaneApp& app)> panelContent;
+    };
+
+    explicit QuorvaneApp(Parts parts, QObject* parent = nullptr);
+    ~QuorvaneApp() override;
+
+    Workspace& workspace() const { return *workspace_; }
+    Preferences& preferences() const { return *preferences_; }
+    const Clock& clock() const { return *clock_; }
+    Monitor& monitor() const { return *monitor_; }
+    const ApplicationCommands& commands() const { return commands_; }
+    StatusItem* statusItem() const { return statusItem_.get(); }
+
+    // A fresh instance of the panel's content; null when none was given.
+    QWidget* createPanelContent();
+
+    // The panel size setting; an unknown stored value reads as Medium.
+    WindowSize windowSize() const;
+    void setWindowSize(WindowSize size);
+
+    // "about" or "settings": creates the window centred when it is not open, then raises it.
+    void openWindow(const QString& id);
+    // Closes the window as its close button would; nothing when it is not open.
+    void dismissWindow(const QString& id);
+    // The open window of that identifier, or null.
+    QWidget* window(const QString& id) const;
+
+private:
+    std::unique_ptr<Preferences> preferences_;
+    std::unique_ptr<Clock> clock_;
+    std::unique_ptr<Workspace> workspace_;
+    std::unique_ptr<Monitor> monitor_;
+    ApplicationCommands commands_;
+    std::unique_ptr<StatusItem> statusItem_;
+    std::unique_ptr<BarView> barView_;
+    QPointer<QWidget> aboutWindow_;
+    QPointer<QWidget> settingsWindow_;
+    std::function<QWidget*(QuorvaneApp& app)> panelContent_;
+};

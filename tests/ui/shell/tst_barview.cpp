@@ -1,0 +1,151 @@
+#include "shell/BarView.h"
+
+#include "FakeWorkspace.h"
+#include "ManualClock.h"
+#include "RecordingStatusItem.h"
+#include "common/Symbols.h"
+#include "services/PreferenceKeys.h"
+#include "services/Preferences.h"
+#include "tracking/Monitor.h"
+
+#include <QApplication>
+#include <QPalette>
+#include <QPixmap>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+qreal tenPerCodeUnit(const QString& text) {
+    return 10.0 * text.size();
+}
+
+QIcon solidIcon(const QColor& colour) {
+    QPixmap pixmap(64, 64);
+    pixmap.fill(colour);
+    return QIcon(pixmap);
+}
+
+bool isRed(QRgb pixel) {
+    return qRed(pixel) > 200 && qGreen(pixel) < 60 && qBlue(pixel) < 60;
+}
+
+// Everything a BarView needs, with a red "Terminal" ready to come to the front.
+struct Fixture {
+    Fixture() : preferences(folder.filePath(u"quorvane.conf"_qs)) {
+        RunningApplication terminal =
+            FakeWorkspace::application(42, u"org.example.Terminal"_qs, u"Terminal"_qs);
+        terminal.icon = solidIcon(Qt::red);
+        workspace.setRunningApplications({terminal});
+        monitor = std::make_unique<Monitor>(workspace, preferences, clock);
+        view = std::make_unique<BarView>(*monitor, preferences, item);
+        view->setTextWidth(tenPerCodeUnit);
+    }
+
+    bool bringTerminalToFront() {
+        QSignalSpy changed(monitor.get(), &Monitor::frontmostAppChanged);
+        return workspace.activate(42) && changed.wait(5000);
+    }
+
+    QTemporaryDir folder;
+    Preferences preferences;
+    ManualClock clock;
+    FakeWorkspace workspace;
+    RecordingStatusItem item;
+    std::unique_ptr<Monitor> monitor;
+    std::unique_ptr<BarView> view;
+};
+}  // namespace
+
+class BarViewTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void nothingInFront() {
+        Fixture fixture;
+        const RecordingStatusItem& item = fixture.item;
+        QCOMPARE(item.label, u"One moment..."_qs);
+        QCOMPARE(item.toolTip, u"One moment..."_qs);
+        QCOMPARE(item.menuName, u"One moment..."_qs);
+        QVERIFY(item.menuIcon.isNull());
+        QCOMPARE(item.icon.pixmap(QSize(18, 18)).toImage(),
+                 Symbols::icon(u"app"_qs).pixmap(QSize(18, 18)).toImage());
+
+        // Cut like any other name: 6 characters of 10 px leave room for 6 code units.
+        fixture.preferences.setDouble(PreferenceKeys::menubarTitleWidth, 6);
+        QCOMPARE(item.label, u"One\u2026.."_qs);
+    }
+
+    void frontApplication() {
+        Fixture fixture;
+        QVERIFY(fixture.bringTerminalToFront());
+        const RecordingStatusItem& item = fixture.item;
+        QCOMPARE(item.label, u"Terminal"_qs);
+        QCOMPARE(item.toolTip, u"Terminal"_qs);
+        QCOMPARE(item.menuName, u"Terminal"_qs);
+        QVERIFY(isRed(item.menuIcon.pixmap(QSize(18, 18)).toImage().pixel(9, 9)));
+
+        // The limit follows the setting at once; the tooltip and menu keep the whole name.
+        fixture.preferences.setDouble(PreferenceKeys::menubarTitleWidth, 6);
+        QCOMPARE(item.label, u"Ter\u2026al"_qs);
+        QCOMPARE(item.toolTip, u"Terminal"_qs);
+        QCOMPARE(item.menuName, u"Terminal"_qs);
+    }
+
+    void frameOnlyAroundALoneIcon() {
+        Fixture fixture;
+        fixture.monitor->setIconFrame(Monitor::IconFrame::Square);
+        QVERIFY(fixture.bringTerminalToFront());
+        const RecordingStatusItem& item = fixture.item;
+
+        // Name shown: the icon itself, no frame, whatever the frame setting says.
+        QImage shown = item.icon.pixmap(QSize(22, 22)).toImage();
+        QCOMPARE(shown.size(), QSize(18, 18));
+        QVERIFY(isRed(shown.pixel(0, 9)));
+
+        // Name hidden: the label is empty and the frame setting applies.
+        const int rendersBefore = item.renders;
+        fixture.preferences.setBool(PreferenceKeys::showMenubarTitle, false);
+        QVERIFY(item.renders > rendersBefore);
+        QCOMPARE(item.label, QString());
+        QCOMPARE(item.toolTip, u"Terminal"_qs);
+        QImage framed = item.icon.pixmap(QSize(22, 22)).toImage();
+        QCOMPARE(framed.size(), QSize(22, 22));
+        QVERIFY(qAlpha(framed.pixel(1, 11)) > 0);
+        QVERIFY(!isRed(framed.pixel(1, 11)));
+        QVERIFY(isRed(framed.pixel(11, 11)));
+
+        // Frame off in settings: a lone icon without frame.
+        fixture.monitor->setIconFrame(Monitor::IconFrame::None);
+        QCOMPARE(item.icon.pixmap(QSize(22, 22)).toImage().size(), QSize(18, 18));
+    }
+
+    void followsIconFilter() {
+        Fixture fixture;
+        QVERIFY(fixture.bringTerminalToFront());
+        QVERIFY(isRed(fixture.item.icon.pixmap(QSize(18, 18)).toImage().pixel(9, 9)));
+        fixture.monitor->setIconFilter(Monitor::IconFilter::GrayScale);
+        const QRgb pixel = fixture.item.icon.pixmap(QSize(18, 18)).toImage().pixel(9, 9);
+        QCOMPARE(qRed(pixel), qGreen(pixel));
+        QCOMPARE(qGreen(pixel), qBlue(pixel));
+    }
+
+    void rendersAgainOnPaletteAndFontChange() {
+        Fixture fixture;
+        int renders = fixture.item.renders;
+        QPalette dark;
+        dark.setColor(QPalette::WindowText, Qt::white);
+        dark.setColor(QPalette::Window, Qt::black);
+        QApplication::setPalette(dark);
+        QVERIFY(fixture.item.renders > renders);
+
+        renders = fixture.item.renders;
+        QFont font = QApplication::font();
+        font.setPointSizeF(font.pointSizeF() + 3);
+        QApplication::setFont(font);
+        QVERIFY(fixture.item.renders > renders);
+    }
+};
+
+QTEST_MAIN(BarViewTest)
+#include "tst_barview.moc"

@@ -1,0 +1,150 @@
+#include "shell/QuorvaneApp.h"
+
+#include "FakeWorkspace.h"
+#include "ManualClock.h"
+#include "RecordingStatusItem.h"
+#include "services/PreferenceKeys.h"
+#include "services/Preferences.h"
+#include "shell/AboutWindow.h"
+#include "shell/SettingsWindow.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QSlider>
+#include <QTest>
+
+namespace {
+QuorvaneApp::Parts testParts(RecordingStatusItem** item = nullptr) {
+    QuorvaneApp::Parts parts;
+    parts.workspace = std::make_unique<FakeWorkspace>();
+    parts.clock = std::make_unique<ManualClock>();
+    parts.terminate = [] { QFAIL("nothing here quits"); };
+    parts.statusItem = [item](QuorvaneApp&) {
+        auto recording = std::make_unique<RecordingStatusItem>();
+        if (item != nullptr) {
+            *item = recording.get();
+        }
+        return std::unique_ptr<StatusItem>(std::move(recording));
+    };
+    return parts;
+}
+
+int windowsNamed(const char* className) {
+    int count = 0;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        count += window->inherits(className) ? 1 : 0;
+    }
+    return count;
+}
+}  // namespace
+
+class QuorvaneAppTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void showsTheLabelInTheTray() {
+        RecordingStatusItem* item = nullptr;
+        QuorvaneApp app(testParts(&item));
+        QVERIFY(item != nullptr);
+        QCOMPARE(app.statusItem(), item);
+        QCOMPARE(item->label, u"One moment..."_qs);
+    }
+
+    void windowSizeSetting() {
+        QuorvaneApp app(testParts());
+        QCOMPARE(app.windowSize(), WindowSize::Medium);
+        app.setWindowSize(WindowSize::Big);
+        QCOMPARE(app.preferences().enumRawValue(PreferenceKeys::windowSize), u"Big"_qs);
+        QCOMPARE(app.windowSize(), WindowSize::Big);
+        app.preferences().setEnumRawValue(PreferenceKeys::windowSize, u"Huge"_qs);
+        QCOMPARE(app.windowSize(), WindowSize::Medium);
+    }
+
+    void aboutWindowExistsOnce() {
+        QuorvaneApp app(testParts());
+        QVERIFY(app.window(u"about"_qs) == nullptr);
+
+        app.openWindow(u"about"_qs);
+        QPointer<QWidget> about = app.window(u"about"_qs);
+        QVERIFY(about);
+        QVERIFY(QTest::qWaitForWindowExposed(about));
+        QCOMPARE(about->windowTitle(), u"About"_qs);
+        QCOMPARE(about->size(), QSize(460, 180));
+        QCOMPARE(about->minimumSize(), QSize(460, 180));
+        QCOMPARE(about->maximumSize(), QSize(460, 180));
+        QVERIFY(!about->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+
+        app.openWindow(u"about"_qs);
+        QCOMPARE(app.window(u"about"_qs), about.data());
+        QCOMPARE(windowsNamed("AboutWindow"), 1);
+
+        app.dismissWindow(u"about"_qs);
+        QTRY_VERIFY(about.isNull());
+        QVERIFY(app.window(u"about"_qs) == nullptr);
+        // Dismissing what is not open does nothing.
+        app.dismissWindow(u"about"_qs);
+    }
+
+    void settingsWindowClosedByCommand() {
+        QuorvaneApp app(testParts());
+        app.openWindow(u"about"_qs);
+        // With no Settings window open, closing it leaves everything else alone.
+        ApplicationCommands::closeSettingsWindow();
+        QVERIFY(app.window(u"about"_qs)->isVisible());
+
+        app.openWindow(u"settings"_qs);
+        QPointer<QWidget> settings = app.window(u"settings"_qs);
+        QVERIFY(settings);
+        QCOMPARE(settings->objectName(), QLatin1String(SettingsWindow::kObjectName));
+        app.openWindow(u"settings"_qs);
+        QCOMPARE(windowsNamed("SettingsWindow"), 1);
+
+        ApplicationCommands::closeSettingsWindow();
+        QTRY_VERIFY(settings.isNull());
+        QVERIFY(app.window(u"about"_qs)->isVisible());
+    }
+
+    void settingsWriteAndFollowPreferences() {
+        QuorvaneApp app(testParts());
+        Preferences& preferences = app.preferences();
+        preferences.setDouble(PreferenceKeys::menubarTitleWidth, 40);
+        app.openWindow(u"settings"_qs);
+        QWidget* settings = app.window(u"settings"_qs);
+
+        QCheckBox* warn = nullptr;
+        QCheckBox* showName = nullptr;
+        for (QCheckBox* box : settings->findChildren<QCheckBox*>()) {
+            if (box->text() == u"Warn before quit"_qs) {
+                warn = box;
+            } else if (box->text() == u"Show app name"_qs) {
+                showName = box;
+            }
+        }
+        QVERIFY(warn && showName);
+        auto* width = settings->findChild<QSlider*>();
+        QVERIFY(width);
+
+        // Showing a value out of range does not write the clamped one back.
+        QCOMPARE(width->value(), 32);
+        QCOMPARE(preferences.doubleValue(PreferenceKeys::menubarTitleWidth), 40.0);
+
+        QVERIFY(!warn->isChecked());
+        warn->click();
+        QCOMPARE(preferences.boolValue(PreferenceKeys::warnBeforeQuit), true);
+
+        QVERIFY(showName->isChecked() && width->isEnabled());
+        showName->click();
+        QCOMPARE(preferences.boolValue(PreferenceKeys::showMenubarTitle), false);
+        QVERIFY(!width->isEnabled());
+
+        width->setValue(7);
+        QCOMPARE(preferences.doubleValue(PreferenceKeys::menubarTitleWidth), 7.0);
+
+        // A change made elsewhere shows at once.
+        preferences.setBool(PreferenceKeys::warnBeforeQuit, false);
+        QVERIFY(!warn->isChecked());
+    }
+};
+
+QTEST_MAIN(QuorvaneAppTest)
+#include "tst_quorvaneapp.moc"
