@@ -10,7 +10,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
 #include <QSlider>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -51,13 +53,20 @@ private Q_SLOTS:
     }
 
     void windowSizeSetting() {
-        QuorvaneApp app(testParts());
+        QTemporaryDir folder;
+        const QString path = folder.filePath(u"quorvane.conf"_qs);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[General]\n_windowSize=Huge\n");
+        file.close();
+
+        QuorvaneApp::Parts parts = testParts();
+        parts.preferences = std::make_unique<Preferences>(path);
+        QuorvaneApp app(std::move(parts));
         QCOMPARE(app.windowSize(), WindowSize::Medium);
         app.setWindowSize(WindowSize::Big);
         QCOMPARE(app.preferences().enumRawValue(PreferenceKeys::windowSize), u"Big"_qs);
         QCOMPARE(app.windowSize(), WindowSize::Big);
-        app.preferences().setEnumRawValue(PreferenceKeys::windowSize, u"Huge"_qs);
-        QCOMPARE(app.windowSize(), WindowSize::Medium);
     }
 
     void aboutWindowExistsOnce() {
