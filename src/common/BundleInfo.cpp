@@ -36,13 +36,23 @@ std::optional<QString> value(const QString& key) {
     return result;
 }
 
-QString applicationName() { return valueOr("CFBundleName", QStringLiteral("Unknown")); }
+QString applicationName() {
+    return valueOr("CFBundleName", QStringLiteral("Unknown"));
+}
 QString shortVersion() {
     return valueOr("CFBundleShortVersionString", QStringLiteral("No version"));
 }
-QString buildVersion() { return valueOr("CFBundleVersion", QStringLiteral("No build")); }
-QString versionLine() { return QStringLiteral("%1 (%2)").arg(shortVersion(), buildVersion()); }
-QString copyright() { return valueOr("NSHumanReadableCopyright", QString()); }
+QString buildVersion() {
+    return valueOr("CFBundleVersion", QStringLiteral("No build"));
+}
+QString versionLine() {
+    return QStringLiteral("%1 (%2)").arg(shortVersion(), buildVersion());
+}
+QString copyright() {
+    return valueOr("NSHumanReadableCopyright", QString());
+}
 
-void setLookup(Lookup newLookup) { lookup() = std::move(newLookup); }
+void setLookup(Lookup newLookup) {
+    lookup() = std::move(newLookup);
+}
 }  // namespace BundleInfo
