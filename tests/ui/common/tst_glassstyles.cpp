@@ -7,21 +7,16 @@
 #include <QToolButton>
 
 namespace {
-QPalette lightPalette() {
-    QPalette palette(QColor(0xf6, 0xf5, 0xf4));
-    palette.setColor(QPalette::Window, QColor(0xf6, 0xf5, 0xf4));
-    palette.setColor(QPalette::WindowText, QColor(0x1e, 0x1e, 0x1e));
-    palette.setColor(QPalette::ButtonText, QColor(0x1e, 0x1e, 0x1e));
+QPalette paletteOf(const QColor& button, const QColor& window, const QColor& text) {
+    QPalette palette(button);
+    palette.setColor(QPalette::Window, window);
+    palette.setColor(QPalette::WindowText, text);
+    palette.setColor(QPalette::ButtonText, text);
     return palette;
 }
 
-QPalette darkPalette() {
-    QPalette palette(QColor(0x30, 0x30, 0x30));
-    palette.setColor(QPalette::Window, QColor(0x24, 0x24, 0x24));
-    palette.setColor(QPalette::WindowText, QColor(0xee, 0xee, 0xee));
-    palette.setColor(QPalette::ButtonText, QColor(0xee, 0xee, 0xee));
-    return palette;
-}
+QPalette lightPalette() { return paletteOf(0xf6f5f4, 0xf6f5f4, 0x1e1e1e); }
+QPalette darkPalette() { return paletteOf(0x303030, 0x242424, 0xeeeeee); }
 }  // namespace
 
 class GlassStylesTest : public QObject {
