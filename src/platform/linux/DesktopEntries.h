@@ -51,6 +51,7 @@ Q_SIGNALS:
 
 private:
     void rebuild();
+    static void monitorChanged(void* monitor, void* self);
 
     struct Index;
     std::unique_ptr<Index> m_index;

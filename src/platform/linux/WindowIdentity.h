@@ -11,7 +11,8 @@ struct WindowIdentity {
     std::optional<QString> kdeDesktopFile;    // _KDE_NET_WM_DESKTOP_FILE (an ID or a path)
     std::optional<QString> wmClassInstance;   // WM_CLASS, first string
     std::optional<QString> wmClass;           // WM_CLASS, second string
-    // At least one of its windows is of type normal or dialog.
+    // At least one of its windows is of type normal or dialog (an untyped window counts as
+    // normal, or as a dialog when transient, as EWMH says).
     bool hasNormalWindow = false;
     // Every such normal/dialog window is marked _NET_WM_STATE_SKIP_TASKBAR.
     bool skipTaskbar = false;
