@@ -139,27 +139,36 @@ bool ProcReader::isUsers(qint32 pid) const {
     return owner && *owner == m_user;
 }
 
-std::optional<qint32> ProcReader::parentPid(qint32 pid) const {
-    if (!isUsers(pid)) {
-        return std::nullopt;
-    }
-    const auto stat = readFile(pid, "stat", kStatBytes);
+std::optional<qint64> ProcReader::statField(qint32 pid, int field) const {
+    const auto stat = readUsersFile(pid, "stat", kStatBytes);
     if (!stat) {
         return std::nullopt;
     }
-    const auto fields = statFieldsAfterName(*stat);
-    const auto ppid = parseInteger(fields.value(1));
-    if (!ppid || *ppid < 0 || *ppid > std::numeric_limits<qint32>::max()) {
+    const auto value = parseInteger(statFieldsAfterName(*stat).value(field - 3));
+    if (!value || *value < 0) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<QByteArray> ProcReader::readUsersFile(qint32 pid, const char* name,
+                                                    qsizetype maxBytes) const {
+    if (!isUsers(pid)) {
+        return std::nullopt;
+    }
+    return readFile(pid, name, maxBytes);
+}
+
+std::optional<qint32> ProcReader::parentPid(qint32 pid) const {
+    const auto ppid = statField(pid, 4);
+    if (!ppid || *ppid > std::numeric_limits<qint32>::max()) {
         return std::nullopt;
     }
     return qint32(*ppid);
 }
 
 std::optional<QString> ProcReader::comm(qint32 pid) const {
-    if (!isUsers(pid)) {
-        return std::nullopt;
-    }
-    auto comm = readFile(pid, "comm", 256);
+    auto comm = readUsersFile(pid, "comm", 256);
     if (!comm) {
         return std::nullopt;
     }
@@ -188,10 +197,7 @@ std::optional<QString> ProcReader::executablePath(qint32 pid) const {
 }
 
 std::optional<QStringList> ProcReader::arguments(qint32 pid) const {
-    if (!isUsers(pid)) {
-        return std::nullopt;
-    }
-    const auto commandLine = readFile(pid, "cmdline", kCommandLineBytes);
+    const auto commandLine = readUsersFile(pid, "cmdline", kCommandLineBytes);
     if (!commandLine) {
         return std::nullopt;
     }
@@ -213,10 +219,10 @@ std::optional<QStringList> ProcReader::arguments(qint32 pid) const {
 }
 
 std::optional<QByteArray> ProcReader::environmentValue(qint32 pid, QByteArrayView name) const {
-    if (name.isEmpty() || !isUsers(pid)) {
+    if (name.isEmpty()) {
         return std::nullopt;
     }
-    const auto environment = readFile(pid, "environ", kMaxEnvironmentBytes);
+    const auto environment = readUsersFile(pid, "environ", kMaxEnvironmentBytes);
     if (!environment) {
         return std::nullopt;
     }
@@ -237,10 +243,7 @@ std::optional<QByteArray> ProcReader::environmentValue(qint32 pid, QByteArrayVie
 }
 
 std::optional<QString> ProcReader::cgroupPath(qint32 pid) const {
-    if (!isUsers(pid)) {
-        return std::nullopt;
-    }
-    const auto cgroups = readFile(pid, "cgroup", kCgroupBytes);
+    const auto cgroups = readUsersFile(pid, "cgroup", kCgroupBytes);
     if (!cgroups) {
         return std::nullopt;
     }
@@ -331,19 +334,8 @@ std::optional<QString> ProcReader::flatpakApplicationId(qint32 pid) const {
 }
 
 std::optional<quint64> ProcReader::startTicks(qint32 pid) const {
-    if (!isUsers(pid)) {
-        return std::nullopt;
-    }
-    const auto stat = readFile(pid, "stat", kStatBytes);
-    if (!stat) {
-        return std::nullopt;
-    }
-    const auto fields = statFieldsAfterName(*stat);
-    const auto ticks = parseInteger(fields.value(22 - 3));
-    if (!ticks || *ticks < 0) {
-        return std::nullopt;
-    }
-    return quint64(*ticks);
+    const auto ticks = statField(pid, 22);
+    return ticks ? std::optional<quint64>(quint64(*ticks)) : std::nullopt;
 }
 
 std::optional<qint64> ProcReader::bootTime() const {

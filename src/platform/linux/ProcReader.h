@@ -56,6 +56,8 @@ public:
 
 private:
     std::optional<QByteArray> readFile(qint32 pid, const char* name, qsizetype maxBytes) const;
+    std::optional<QByteArray> readUsersFile(qint32 pid, const char* name, qsizetype maxBytes) const;
+    std::optional<qint64> statField(qint32 pid, int field) const;  // numbered as in proc(5)
     bool isUsers(qint32 pid) const;
     std::optional<qint64> bootTime() const;
 
