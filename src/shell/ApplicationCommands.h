@@ -24,6 +24,9 @@ public:
     // Terminates at once, or through confirmQuit while "_warnBeforeQuit" is on.
     void quit(QWidget* parent = nullptr) const;
 
+    // Ends the application without asking.
+    void terminate() const { terminate_(); }
+
 private:
     const Preferences& preferences_;
     Terminate terminate_;

@@ -1,6 +1,9 @@
 #include "shell/QuorvaneApp.h"
 
+#include "common/BundleInfo.h"
 #include "common/Clock.h"
+#include "panel/ContentView.h"
+#include "panel/PanelCommands.h"
 #include "services/PreferenceKeys.h"
 #include "services/Preferences.h"
 #include "shell/AboutWindow.h"
@@ -47,8 +50,7 @@ QuorvaneApp::QuorvaneApp(Parts parts, QObject* parent)
       workspace_(std::move(parts.workspace)),
       monitor_(
           (Q_ASSERT(workspace_), std::make_unique<Monitor>(*workspace_, *preferences_, *clock_))),
-      commands_(*preferences_, std::move(parts.terminate)),
-      panelContent_(std::move(parts.panelContent)) {
+      commands_(*preferences_, std::move(parts.terminate)) {
     if (parts.statusItem) {
         statusItem_ = parts.statusItem(*this);
     }
@@ -63,8 +65,18 @@ QuorvaneApp::~QuorvaneApp() {
     delete settingsWindow_.data();
 }
 
-QWidget* QuorvaneApp::createPanelContent() {
-    return panelContent_ ? panelContent_(*this) : nullptr;
+ContentView* QuorvaneApp::createPanelContent() {
+    auto* content = new ContentView(*monitor_, *preferences_, *clock_);
+    PanelCommands panelCommands;
+    panelCommands.dismissAbout = [this] { dismissWindow(QLatin1String(kAboutWindowId)); };
+    panelCommands.closeSettingsWindow = [] { ApplicationCommands::closeSettingsWindow(); };
+    panelCommands.openSettings = [this] { openWindow(QLatin1String(kSettingsWindowId)); };
+    panelCommands.showAbout = [this] { openWindow(QLatin1String(kAboutWindowId)); };
+    panelCommands.confirmQuit = [this] { commands_.confirmQuit(); };
+    panelCommands.terminate = [this] { commands_.terminate(); };
+    content->setCommands(panelCommands);
+    content->setWindowTitle(BundleInfo::applicationName());
+    return content;
 }
 
 WindowSize QuorvaneApp::windowSize() const {

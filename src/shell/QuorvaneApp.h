@@ -12,6 +12,7 @@
 
 class BarView;
 class Clock;
+class ContentView;
 class Monitor;
 class Preferences;
 class QWidget;
@@ -29,15 +30,14 @@ public:
     static constexpr const char* kAboutWindowId = "about";
     static constexpr const char* kSettingsWindowId = "settings";
 
-    // What the platform and the other views contribute. Only the workspace is required: without
-    // a tray item factory nothing is shown in the tray, without panel content the panel is empty.
+    // What the platform contributes. Only the workspace is required: without a tray item factory
+    // nothing is shown in the tray.
     struct Parts {
         std::unique_ptr<Workspace> workspace;
         std::unique_ptr<Preferences> preferences;  // default: the user's settings file
         std::unique_ptr<Clock> clock;              // default: the system clock
         ApplicationCommands::Terminate terminate;  // default: leave the event loop
         std::function<std::unique_ptr<StatusItem>(QuorvaneApp& app)> statusItem;
-        std::function<QWidget*(QuorvaneApp& app)> panelContent;
     };
 
     explicit QuorvaneApp(Parts parts, QObject* parent = nullptr);
@@ -50,8 +50,9 @@ public:
     const ApplicationCommands& commands() const { return commands_; }
     StatusItem* statusItem() const { return statusItem_.get(); }
 
-    // A fresh instance of the panel's content; null when none was given.
-    QWidget* createPanelContent();
+    // A fresh history panel wired to this application's windows and commands; the caller owns
+    // it.
+    ContentView* createPanelContent();
 
     // The panel size setting; an unknown stored value reads as Medium.
     WindowSize windowSize() const;
@@ -74,5 +75,4 @@ private:
     std::unique_ptr<BarView> barView_;
     QPointer<QWidget> aboutWindow_;
     QPointer<QWidget> settingsWindow_;
-    std::function<QWidget*(QuorvaneApp& app)> panelContent_;
 };

@@ -3,6 +3,7 @@
 #include "FakeWorkspace.h"
 #include "ManualClock.h"
 #include "RecordingStatusItem.h"
+#include "panel/ContentView.h"
 #include "services/PreferenceKeys.h"
 #include "services/Preferences.h"
 #include "shell/AboutWindow.h"
@@ -111,6 +112,20 @@ private Q_SLOTS:
         ApplicationCommands::closeSettingsWindow();
         QTRY_VERIFY(settings.isNull());
         QVERIFY(app.window(u"about"_qs)->isVisible());
+    }
+
+    void panelShownClosesAboutAndSettings() {
+        QuorvaneApp app(testParts());
+        app.openWindow(u"about"_qs);
+        app.openWindow(u"settings"_qs);
+        QPointer<QWidget> about = app.window(u"about"_qs);
+        QPointer<QWidget> settings = app.window(u"settings"_qs);
+
+        std::unique_ptr<ContentView> panel(app.createPanelContent());
+        QCOMPARE(panel->windowTitle(), u"Quorvane"_qs);
+        QCOMPARE(panel->size(), QSize(400, 720));
+        panel->show();
+        QTRY_VERIFY(about.isNull() && settings.isNull());
     }
 
     void settingsWriteAndFollowPreferences() {
