@@ -8,8 +8,9 @@
 
 // The system log: one entry per call, text "file.function[line]: message", written to the
 // journal (syslog when no journal socket exists) with subsystem org.quorvane.Quorvane. The info
-// level is gated by the logging category "quorvane.general" (QT_LOGGING_RULES); nothing is
-// formatted when it is off. Never fails, never throws.
+// level of a category is gated by the logging category "quorvane.<category>" (QT_LOGGING_RULES,
+// e.g. "quorvane.general.info=false"); nothing is formatted when it is off. Never fails, never
+// throws; safe from any thread.
 Q_DECLARE_LOGGING_CATEGORY(lcGeneral)
 
 enum class LogLevel { Info, Error };
@@ -19,7 +20,7 @@ struct LogEntry {
     QString subsystem;
     QString category;
     QString fileName;  // last path component of the source file, or "Unknown"
-    QString function;
+    QString function;  // the function's bare name, without scope, parameters or return type
     int line = 0;
     QString message;
     QString text() const;  // "file.function[line]: message"
@@ -34,6 +35,8 @@ namespace Log {
 using Sink = std::function<void(const LogEntry&)>;
 // Replaces where entries go (tests); an empty sink restores the system log.
 void setSink(Sink sink);
-// Where the journal socket is looked for; tests point it at a socket they bind.
-void setJournalSocketPath(const QString& path);
+
+// How an entry names its origin, from what std::source_location reports.
+QString fileNameOf(const char* path);
+QString functionNameOf(const char* signature);
 }  // namespace Log
