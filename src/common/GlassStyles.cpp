@@ -26,11 +26,14 @@ bool x11CompositorActive() {
     if (!connection) {
         return false;
     }
+    // xcb_parse_display writes every part, so each needs somewhere to go.
+    char* host = nullptr;
+    int display = 0;
     int screen = 0;
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !xcb_parse_display(display, nullptr, nullptr, &screen)) {
+    if (!xcb_parse_display(nullptr, &host, &display, &screen)) {
         screen = 0;
     }
+    std::free(host);
     const std::string name = "_NET_WM_CM_S" + std::to_string(screen);
     std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atom(
         xcb_intern_atom_reply(
