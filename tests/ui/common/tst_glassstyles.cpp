@@ -15,8 +15,12 @@ QPalette paletteOf(const QColor& button, const QColor& window, const QColor& tex
     return palette;
 }
 
-QPalette lightPalette() { return paletteOf(0xf6f5f4, 0xf6f5f4, 0x1e1e1e); }
-QPalette darkPalette() { return paletteOf(0x303030, 0x242424, 0xeeeeee); }
+QPalette lightPalette() {
+    return paletteOf(0xf6f5f4, 0xf6f5f4, 0x1e1e1e);
+}
+QPalette darkPalette() {
+    return paletteOf(0x303030, 0x242424, 0xeeeeee);
+}
 }  // namespace
 
 class GlassStylesTest : public QObject {
