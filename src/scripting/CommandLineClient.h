@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QIODevice>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+#include <optional>
+
+// The executable's command-line face: `quorvane history|front|show|exclude|include`, answered
+// by the running instance over the session bus, for scripts and status bars. Needs no display.
+// Exit status: 0 done, 1 failed, 2 wrong usage, 3 no running instance.
+class CommandLineClient {
+public:
+    enum ExitCode { Done = 0, Failed = 1, Usage = 2, NotRunning = 3 };
+
+    // What main() asks before it builds the application: nothing when the arguments start the
+    // tray app (no command; Qt's own options such as -platform or a session manager's -session
+    // pass through), else the exit status of the command, run in a QCoreApplication of its own.
+    static std::optional<int> runIfCommand(int& argc, char** argv);
+
+    // Whether these arguments (program name first) are for the client rather than the app.
+    static bool isCommand(const QStringList& arguments);
+
+    CommandLineClient(const QDBusConnection& bus, QIODevice& out, QIODevice& err);
+
+    // Runs one command line (program name first). `front --follow` runs the event loop of the
+    // QCoreApplication that must exist, until its output fails.
+    int run(const QStringList& arguments);
+
+private:
+    int runHistory(const QStringList& arguments);
+    int runFront(const QStringList& arguments);
+    int runShow(const QStringList& arguments);
+    int runExclusion(const QString& command, const QStringList& arguments);
+
+    // Calls the instance; on failure reports it and gives the exit status, else nothing.
+    std::optional<int> call(const QString& method, const QVariantList& arguments,
+                            QDBusMessage& reply);
+    int usageError(const QString& command, const QString& text);
+    void printError(const QString& text);
+    bool write(QIODevice& device, const QByteArray& bytes);
+
+    QDBusConnection bus_;
+    QIODevice& out_;
+    QIODevice& err_;
+};

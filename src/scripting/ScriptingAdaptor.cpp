@@ -1,0 +1,176 @@
+#include "scripting/ScriptingAdaptor.h"
+
+#include "common/RawValues.h"
+#include "export/ExportFormat.h"
+#include "export/PersistManager.h"
+#include "scripting/ScriptingBus.h"
+#include "scripting/ScriptingPropertiesAdaptor.h"
+#include "tracking/Monitor.h"
+#include "tracking/TrackedApp.h"
+
+#include <QDBusArgument>
+#include <QDBusError>
+#include <QDBusMetaType>
+
+#include <algorithm>
+#include <utility>
+
+// An excluded entry travels as (ss): its exclusion key, then its name.
+QDBusArgument& operator<<(QDBusArgument& argument, const ExcludedEntry& entry) {
+    argument.beginStructure();
+    argument << entry.stableKey << entry.name;
+    argument.endStructure();
+    return argument;
+}
+
+const QDBusArgument& operator>>(const QDBusArgument& argument, ExcludedEntry& entry) {
+    argument.beginStructure();
+    argument >> entry.stableKey >> entry.name;
+    argument.endStructure();
+    return argument;
+}
+
+namespace {
+const QString kProcessType = QStringLiteral("ProcessType");
+const QString kShowRegularAppsOnly = QStringLiteral("ShowRegularAppsOnly");
+}  // namespace
+
+ScriptingAdaptor::ScriptingAdaptor(QObject* exported, const QDBusConnection& connection,
+                                   Monitor& monitor, PanelOpener showPanel)
+    : QDBusAbstractAdaptor(exported),
+      connection_(connection),
+      monitor_(monitor),
+      showPanel_(std::move(showPanel)) {
+    qDBusRegisterMetaType<ExcludedEntry>();
+    qDBusRegisterMetaType<QList<ExcludedEntry>>();
+    properties_ = new ScriptingPropertiesAdaptor(exported, connection, *this);
+    announcedProperties_ = propertyValues();
+
+    connect(&monitor_, &Monitor::frontmostAppChanged, this, [this] {
+        const auto& front = monitor_.frontmostApp();
+        Q_EMIT FrontmostChanged(front ? front->name : QString(),
+                                front ? front->bundleIdentifier : QString());
+    });
+    connect(&monitor_, &Monitor::settingsChanged, this, &ScriptingAdaptor::announcePropertyChanges);
+}
+
+ScriptingAdaptor::~ScriptingAdaptor() = default;
+
+QString ScriptingAdaptor::processType() const {
+    return rawValue(monitor_.processType());
+}
+
+void ScriptingAdaptor::setProcessType(const QString& raw) {
+    if (const auto type = fromRawValue<Monitor::ProcessType>(raw)) {
+        monitor_.setProcessType(*type);
+    }
+}
+
+bool ScriptingAdaptor::showRegularAppsOnly() const {
+    return monitor_.showRegularAppsOnly();
+}
+
+void ScriptingAdaptor::setShowRegularAppsOnly(bool regularOnly) {
+    monitor_.setShowRegularAppsOnly(regularOnly);
+}
+
+QVariantMap ScriptingAdaptor::propertyValues() const {
+    return {{kProcessType, processType()}, {kShowRegularAppsOnly, showRegularAppsOnly()}};
+}
+
+std::optional<QString> ScriptingAdaptor::writeProperty(const QString& name, const QVariant& value) {
+    // The bus delivers the value with its own type; nothing is converted, so "false" the text
+    // or 0 the number is refused rather than read as some boolean.
+    if (name == kProcessType) {
+        const QStringList accepted = allRawValues<Monitor::ProcessType>();
+        if (value.metaType() != QMetaType::fromType<QString>() ||
+            !accepted.contains(value.toString())) {
+            return QStringLiteral("ProcessType must be one of %1")
+                .arg(accepted.join(QStringLiteral(", ")));
+        }
+        setProcessType(value.toString());
+        return std::nullopt;
+    }
+    if (name == kShowRegularAppsOnly) {
+        if (value.metaType() != QMetaType::fromType<bool>()) {
+            return QStringLiteral("ShowRegularAppsOnly must be a boolean");
+        }
+        setShowRegularAppsOnly(value.toBool());
+        return std::nullopt;
+    }
+    return QStringLiteral("No property %1").arg(name);
+}
+
+void ScriptingAdaptor::announcePropertyChanges() {
+    const QVariantMap current = propertyValues();
+    QVariantMap changed;
+    for (auto it = current.cbegin(); it != current.cend(); ++it) {
+        if (announcedProperties_.value(it.key()) != it.value()) {
+            changed.insert(it.key(), it.value());
+        }
+    }
+    announcedProperties_ = current;
+    if (!changed.isEmpty() && properties_) {
+        properties_->announceChanges(changed);
+    }
+}
+
+QString ScriptingAdaptor::History(const QString& format, const QDBusMessage& message) {
+    const auto exportFormat = fromRawValue<ExportFormat>(format);
+    if (!exportFormat) {
+        ScriptingBus::replyWithError(
+            connection_, message, QDBusError::InvalidArgs,
+            QStringLiteral("Unknown format \"%1\"; the formats are %2")
+                .arg(format, allRawValues<ExportFormat>().join(QStringLiteral(", "))));
+        return {};
+    }
+    // The panel lists the newest first; the export, like the history, the oldest first.
+    QList<TrackedApp> oldestFirst = monitor_.publishedProcesses();
+    std::reverse(oldestFirst.begin(), oldestFirst.end());
+    const PersistManager::ExportData data =
+        PersistManager::makeExportData(oldestFirst, *exportFormat, timeFormatter_);
+    if (!data.bytes) {
+        ScriptingBus::replyWithError(connection_, message, QDBusError::Failed, data.error);
+        return {};
+    }
+    return QString::fromUtf8(*data.bytes);
+}
+
+QString ScriptingAdaptor::Frontmost(QString& bundleIdentifier, bool& running) {
+    const auto& front = monitor_.frontmostApp();
+    bundleIdentifier = front ? front->bundleIdentifier : QString();
+    running = front && front->running;
+    return front ? front->name : QString();
+}
+
+void ScriptingAdaptor::ShowPanel() {
+    if (showPanel_) {
+        showPanel_();
+    }
+}
+
+void ScriptingAdaptor::Exclude(const QString& exclusionKey, const QDBusMessage& message) {
+    if (monitor_.excludedKeys().contains(exclusionKey)) {
+        return;  // already excluded: nothing to store
+    }
+    const QList<TrackedApp>& history = monitor_.processes();
+    const auto newest = std::find_if(
+        history.crbegin(), history.crend(),
+        [&exclusionKey](const TrackedApp& app) { return app.exclusionKey() == exclusionKey; });
+    if (newest == history.crend()) {
+        ScriptingBus::replyWithError(
+            connection_, message, QString::fromLatin1(ScriptingBus::kErrorNoSuchRecord),
+            QStringLiteral("No application in the history has the exclusion key \"%1\"")
+                .arg(exclusionKey));
+        return;
+    }
+    monitor_.exclude(*newest);
+}
+
+void ScriptingAdaptor::Include(const QString& exclusionKey) {
+    monitor_.include(exclusionKey);
+}
+
+QList<ExcludedEntry> ScriptingAdaptor::Excluded() {
+    return monitor_.excludedEntries();
+}

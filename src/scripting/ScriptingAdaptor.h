@@ -1,0 +1,82 @@
+#pragma once
+
+#include "export/ActivatedTimeFormatter.h"
+#include "tracking/ExcludedEntry.h"
+
+#include <QDBusAbstractAdaptor>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusVariant>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QVariantMap>
+
+#include <functional>
+#include <optional>
+
+class Monitor;
+class ScriptingPropertiesAdaptor;
+
+// org.quorvane.Quorvane1 on the instance's object: the live history, the front application and
+// the filter settings for scripts and the command line. Attached to the object the single
+// instance exports; it also answers ShowPanel, so it can stand in for a plainer adaptor of the
+// same interface. Calls run on the main thread, like the monitor they read and drive.
+//
+// The two settings are properties whose writes are validated like the settings window's (a value
+// that is not one of the setting's values is an error and changes nothing). QtDBus gives a
+// property setter no way to refuse a value, so a companion adaptor answers
+// org.freedesktop.DBus.Properties for this object.
+class ScriptingAdaptor : public QDBusAbstractAdaptor {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.quorvane.Quorvane1")
+    Q_PROPERTY(QString ProcessType READ processType WRITE setProcessType)
+    Q_PROPERTY(bool ShowRegularAppsOnly READ showRegularAppsOnly WRITE setShowRegularAppsOnly)
+
+public:
+    using PanelOpener = std::function<void()>;
+
+    // `exported` is the object registered at the instance's path (with ExportAdaptors); the
+    // adaptors become its children. The monitor must outlive them.
+    ScriptingAdaptor(QObject* exported, const QDBusConnection& connection, Monitor& monitor,
+                     PanelOpener showPanel);
+    ~ScriptingAdaptor() override;
+
+    QString processType() const;
+    void setProcessType(const QString& rawValue);
+    bool showRegularAppsOnly() const;
+    void setShowRegularAppsOnly(bool regularOnly);
+
+    // Every property of the interface by name, for Properties.GetAll.
+    QVariantMap propertyValues() const;
+    // A property write from the bus: nothing when written, else the D-Bus error text it earns
+    // (nothing is changed then).
+    std::optional<QString> writeProperty(const QString& name, const QVariant& value);
+
+public Q_SLOTS:
+    // The visible history, oldest first, as the export writes it in "JSON", "Text", "CSV" or
+    // "XML".
+    QString History(const QString& format, const QDBusMessage& message);
+    // The published front record: its name, bundle identifier and whether it runs; empty texts
+    // and false while there is none.
+    QString Frontmost(QString& bundleIdentifier, bool& running);
+    void ShowPanel();
+    // Excludes the newest record with this exclusion key under its name.
+    void Exclude(const QString& exclusionKey, const QDBusMessage& message);
+    void Include(const QString& exclusionKey);
+    QList<ExcludedEntry> Excluded();
+
+Q_SIGNALS:
+    void FrontmostChanged(const QString& name, const QString& bundleIdentifier);
+
+private:
+    void announcePropertyChanges();
+
+    QDBusConnection connection_;
+    Monitor& monitor_;
+    PanelOpener showPanel_;
+    // The session's locale and time zone, as the panel's export writes times.
+    ActivatedTimeFormatter timeFormatter_;
+    QPointer<ScriptingPropertiesAdaptor> properties_;
+    QVariantMap announcedProperties_;
+};
