@@ -1,7 +1,4 @@
-#include "scripting/ScriptingAdaptor.h"
-
-#include "FakeWorkspace.h"
-#include "ManualClock.h"
+#include "ScriptingTestInstance.h"
 #include "scripting/ScriptingBus.h"
 #include "services/PreferenceKeys.h"
 #include "services/Preferences.h"
@@ -12,9 +9,7 @@
 #include <QDBusMessage>
 #include <QDBusVariant>
 #include <QSettings>
-#include <QTemporaryDir>
 #include <QTest>
-#include <QTimeZone>
 #include <QXmlStreamReader>
 
 #include <memory>
@@ -28,10 +23,6 @@ const QString kService = QString::fromLatin1(ScriptingBus::kService);
 const QString kPath = QString::fromLatin1(ScriptingBus::kObjectPath);
 const QString kInterface = QString::fromLatin1(ScriptingBus::kInterface);
 const QString kProperties = QStringLiteral("org.freedesktop.DBus.Properties");
-
-QDateTime utc(int hour, int minute, int second) {
-    return QDateTime(QDate(2026, 12, 16), QTime(hour, minute, second), Qt::UTC);
-}
 
 QString errorName(QDBusError::ErrorType type) {
     return QDBusError::errorString(type);
@@ -68,13 +59,7 @@ class ScriptingAdaptorTest : public QObject {
     QDBusConnection server_ = QDBusConnection::sessionBus();
     QDBusConnection client_ = QDBusConnection::connectToBus(QDBusConnection::SessionBus,
                                                             QStringLiteral("scripting-client"));
-    std::unique_ptr<QTemporaryDir> folder_;
-    std::unique_ptr<Preferences> preferences_;
-    std::unique_ptr<FakeWorkspace> workspace_;
-    ManualClock clock_;
-    std::unique_ptr<Monitor> monitor_;
-    std::unique_ptr<QObject> exported_;
-    int panelRequests_ = 0;
+    std::unique_ptr<ScriptingTestInstance> instance_;
 
     QDBusMessage call(const QString& method, const QVariantList& arguments = {},
                       const QString& interface = kInterface) {
@@ -90,7 +75,7 @@ class ScriptingAdaptorTest : public QObject {
     }
 
     QStringList storedKeys() const {
-        return QSettings(preferences_->filePath(), QSettings::IniFormat).allKeys();
+        return QSettings(instance_->preferences().filePath(), QSettings::IniFormat).allKeys();
     }
 
     QList<QStringList> excluded() {
@@ -122,32 +107,12 @@ private Q_SLOTS:
     }
 
     void init() {
-        folder_ = std::make_unique<QTemporaryDir>();
-        preferences_ = std::make_unique<Preferences>(folder_->filePath("quorvane.conf"));
-        workspace_ = std::make_unique<FakeWorkspace>();
-        workspace_->setRunningApplications(
-            {FakeWorkspace::application(101, QStringLiteral("firefox-esr"),
-                                        QStringLiteral("Firefox ESR"), utc(8, 0, 0)),
-             FakeWorkspace::application(102, QStringLiteral("org.gnome.Terminal"),
-                                        QStringLiteral("Terminal"), utc(8, 30, 15))});
-        workspace_->setFrontmost(102);
-        monitor_ = std::make_unique<Monitor>(*workspace_, *preferences_, clock_);
-        QTRY_COMPARE(monitor_->publishedProcesses().size(), 2);
-
-        panelRequests_ = 0;
-        exported_ = std::make_unique<QObject>();
-        new ScriptingAdaptor(exported_.get(), server_, *monitor_, [this] { ++panelRequests_; });
-        QVERIFY(server_.registerObject(kPath, exported_.get(), QDBusConnection::ExportAdaptors));
+        instance_ = std::make_unique<ScriptingTestInstance>(server_);
+        QVERIFY(instance_->isExported());
+        QTRY_COMPARE(instance_->monitor().publishedProcesses().size(), 2);
     }
 
-    void cleanup() {
-        server_.unregisterObject(kPath);
-        exported_.reset();
-        monitor_.reset();
-        workspace_.reset();
-        preferences_.reset();
-        folder_.reset();
-    }
+    void cleanup() { instance_.reset(); }
 
     void introspectionDescribesTheInterface() {
         const QDBusMessage reply = call(QStringLiteral("Introspect"), {},
@@ -277,17 +242,17 @@ private Q_SLOTS:
         BusSignalRecorder recorder;
         QVERIFY(client_.connect(kService, kPath, kInterface, QStringLiteral("FrontmostChanged"),
                                 &recorder, SLOT(frontmostChanged(QString, QString))));
-        QVERIFY(workspace_->activate(101));
+        QVERIFY(instance_->workspace().activate(101));
         QTRY_COMPARE(recorder.frontmostChanges.size(), 1);
         QCOMPARE(call(QStringLiteral("Frontmost")).arguments(),
                  (QVariantList{"Firefox ESR", "firefox-esr", true}));
 
         // Activating the front application again changes nothing and sends nothing; the next
         // switch, to a process without a bundle identifier, sends exactly one signal more.
-        QVERIFY(workspace_->activate(101));
-        workspace_->launch(
-            FakeWorkspace::application(103, std::nullopt, QStringLiteral("Evil"), utc(8, 45, 0)));
-        QVERIFY(workspace_->activate(103));
+        QVERIFY(instance_->workspace().activate(101));
+        instance_->workspace().launch(FakeWorkspace::application(
+            103, std::nullopt, QStringLiteral("Evil"), ScriptingTestInstance::utc(8, 45, 0)));
+        QVERIFY(instance_->workspace().activate(103));
         QTRY_COMPARE(recorder.frontmostChanges.size(), 2);
         QCOMPARE(recorder.frontmostChanges,
                  (QList<QStringList>{{"Firefox ESR", "firefox-esr"}, {"Evil", "(None)"}}));
@@ -295,14 +260,15 @@ private Q_SLOTS:
 
     void showPanelOpensThePanel() {
         QCOMPARE(call(QStringLiteral("ShowPanel")).type(), QDBusMessage::ReplyMessage);
-        QCOMPARE(panelRequests_, 1);
+        QCOMPARE(instance_->panelRequests(), 1);
     }
 
     void excludeAndIncludeByKey() {
         QCOMPARE(call(QStringLiteral("Exclude"), {"firefox-esr"}).type(),
                  QDBusMessage::ReplyMessage);
         QCOMPARE(excluded(), (QList<QStringList>{{"firefox-esr", "Firefox ESR"}}));
-        QCOMPARE(preferences_->dataValue(PreferenceKeys::excludedProcesses)
+        QCOMPARE(instance_->preferences()
+                     .dataValue(PreferenceKeys::excludedProcesses)
                      .value_or(QByteArray())
                      .contains("\"stableKey\":\"firefox-esr\""),
                  true);
@@ -330,7 +296,8 @@ private Q_SLOTS:
         QCOMPARE(reply.errorMessage(),
                  QStringLiteral("No application in the history has the exclusion key "
                                 "\"name:Nobody\""));
-        QCOMPARE(preferences_->dataValue(PreferenceKeys::excludedProcesses), std::nullopt);
+        QCOMPARE(instance_->preferences().dataValue(PreferenceKeys::excludedProcesses),
+                 std::nullopt);
         QVERIFY(!storedKeys().contains(PreferenceKeys::excludedProcesses.name));
     }
 
@@ -351,14 +318,15 @@ private Q_SLOTS:
                                 SLOT(propertiesChanged(QString, QVariantMap, QStringList))));
         QCOMPARE(setProperty(kInterface, QStringLiteral("ProcessType"), "Stopped").type(),
                  QDBusMessage::ReplyMessage);
-        QCOMPARE(monitor_->processType(), Monitor::ProcessType::Stopped);
-        QCOMPARE(preferences_->enumRawValue(PreferenceKeys::processType),
+        QCOMPARE(instance_->monitor().processType(), Monitor::ProcessType::Stopped);
+        QCOMPARE(instance_->preferences().enumRawValue(PreferenceKeys::processType),
                  QStringLiteral("Stopped"));
         QCOMPARE(setProperty(kInterface, QStringLiteral("ShowRegularAppsOnly"), false).type(),
                  QDBusMessage::ReplyMessage);
-        QCOMPARE(monitor_->showRegularAppsOnly(), false);
+        QCOMPARE(instance_->monitor().showRegularAppsOnly(), false);
         // A change made inside the app (the panel's filter bar) is announced the same way.
-        preferences_->setEnum(PreferenceKeys::processType, Monitor::ProcessType::Running);
+        instance_->preferences().setEnum(PreferenceKeys::processType,
+                                         Monitor::ProcessType::Running);
 
         const QStringList none;
         QTRY_COMPARE(recorder.propertyChanges.size(), 3);
@@ -408,8 +376,8 @@ private Q_SLOTS:
         QCOMPARE(reply.type(), QDBusMessage::ErrorMessage);
         QCOMPARE(reply.errorName(), error);
         QCOMPARE(reply.errorMessage(), message);
-        QCOMPARE(monitor_->processType(), Monitor::ProcessType::All);
-        QCOMPARE(monitor_->showRegularAppsOnly(), true);
+        QCOMPARE(instance_->monitor().processType(), Monitor::ProcessType::All);
+        QCOMPARE(instance_->monitor().showRegularAppsOnly(), true);
         QCOMPARE(storedKeys(), QStringList());
     }
 };
