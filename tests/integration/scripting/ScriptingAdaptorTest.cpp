@@ -382,5 +382,6 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(ScriptingAdaptorTest)
+// Records render their icons, which takes a GUI application (offscreen in the tests).
+QTEST_MAIN(ScriptingAdaptorTest)
 #include "ScriptingAdaptorTest.moc"
