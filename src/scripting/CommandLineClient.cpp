@@ -165,16 +165,9 @@ int CommandLineClient::runHistory(const QStringList& arguments) {
         QStringLiteral("Write to FILE (replaced whole, never half-written) instead of standard "
                        "output."),
         QStringLiteral("FILE"));
-    parser.addOptions({formatOption, outputOption, kHelpOption});
-    if (!parser.parse(arguments)) {
-        return usageError(command.name, parser.errorText());
-    }
-    if (parser.isSet(kHelpOption)) {
-        return write(out_, commandHelp(command, parser).toUtf8()) ? Done : Failed;
-    }
-    if (!parser.positionalArguments().isEmpty()) {
-        return usageError(command.name, QStringLiteral("unexpected argument \"%1\"")
-                                            .arg(parser.positionalArguments().constFirst()));
+    parser.addOptions({formatOption, outputOption});
+    if (const auto finished = parse(command.name, parser, arguments)) {
+        return *finished;
     }
     const auto format = exportFormatNamed(parser.value(formatOption));
     if (!format) {
@@ -216,16 +209,9 @@ int CommandLineClient::runFront(const QStringList& arguments) {
                        "entities) or polybar (no formatting tag can start). Control characters "
                        "and line breaks are always replaced."),
         QStringLiteral("mode"), QStringLiteral("none"));
-    parser.addOptions({followOption, escapeOption, kHelpOption});
-    if (!parser.parse(arguments)) {
-        return usageError(command.name, parser.errorText());
-    }
-    if (parser.isSet(kHelpOption)) {
-        return write(out_, commandHelp(command, parser).toUtf8()) ? Done : Failed;
-    }
-    if (!parser.positionalArguments().isEmpty()) {
-        return usageError(command.name, QStringLiteral("unexpected argument \"%1\"")
-                                            .arg(parser.positionalArguments().constFirst()));
+    parser.addOptions({followOption, escapeOption});
+    if (const auto finished = parse(command.name, parser, arguments)) {
+        return *finished;
     }
     const auto escape = fromRawValue<OutputEscape>(parser.value(escapeOption));
     if (!escape) {
@@ -263,16 +249,8 @@ int CommandLineClient::runFront(const QStringList& arguments) {
 int CommandLineClient::runShow(const QStringList& arguments) {
     const Command& command = *findCommand(QStringLiteral("show"));
     QCommandLineParser parser;
-    parser.addOption(kHelpOption);
-    if (!parser.parse(arguments)) {
-        return usageError(command.name, parser.errorText());
-    }
-    if (parser.isSet(kHelpOption)) {
-        return write(out_, commandHelp(command, parser).toUtf8()) ? Done : Failed;
-    }
-    if (!parser.positionalArguments().isEmpty()) {
-        return usageError(command.name, QStringLiteral("unexpected argument \"%1\"")
-                                            .arg(parser.positionalArguments().constFirst()));
+    if (const auto finished = parse(command.name, parser, arguments)) {
+        return *finished;
     }
     QDBusMessage reply;
     return call(QStringLiteral("ShowPanel"), {}, reply).value_or(Done);
@@ -281,14 +259,10 @@ int CommandLineClient::runShow(const QStringList& arguments) {
 int CommandLineClient::runExclusion(const QString& name, const QStringList& arguments) {
     const Command& command = *findCommand(name);
     QCommandLineParser parser;
-    parser.addOption(kHelpOption);
     parser.addPositionalArgument(QStringLiteral("KEY"),
                                  QStringLiteral("The exclusion key, as in the Excluded settings."));
-    if (!parser.parse(arguments)) {
-        return usageError(command.name, parser.errorText());
-    }
-    if (parser.isSet(kHelpOption)) {
-        return write(out_, commandHelp(command, parser).toUtf8()) ? Done : Failed;
+    if (const auto finished = parse(command.name, parser, arguments, true)) {
+        return *finished;
     }
     const QStringList keys = parser.positionalArguments();
     if (keys.size() != 1 || keys.constFirst().isEmpty()) {
@@ -298,6 +272,22 @@ int CommandLineClient::runExclusion(const QString& name, const QStringList& argu
         name == QLatin1String("exclude") ? QStringLiteral("Exclude") : QStringLiteral("Include");
     QDBusMessage reply;
     return call(method, {keys.constFirst()}, reply).value_or(Done);
+}
+
+std::optional<int> CommandLineClient::parse(const QString& commandName, QCommandLineParser& parser,
+                                            const QStringList& arguments, bool takesArguments) {
+    parser.addOption(kHelpOption);
+    if (!parser.parse(arguments)) {
+        return usageError(commandName, parser.errorText());
+    }
+    if (parser.isSet(kHelpOption)) {
+        return write(out_, commandHelp(*findCommand(commandName), parser).toUtf8()) ? Done : Failed;
+    }
+    if (!takesArguments && !parser.positionalArguments().isEmpty()) {
+        return usageError(commandName, QStringLiteral("unexpected argument \"%1\"")
+                                           .arg(parser.positionalArguments().constFirst()));
+    }
+    return std::nullopt;
 }
 
 std::optional<int> CommandLineClient::call(const QString& method, const QVariantList& arguments,

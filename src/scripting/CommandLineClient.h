@@ -9,6 +9,8 @@
 
 #include <optional>
 
+class QCommandLineParser;
+
 // The executable's command-line face: `quorvane history|front|show|exclude|include`, answered
 // by the running instance over the session bus, for scripts and status bars. Needs no display.
 // Exit status: 0 done, 1 failed, 2 wrong usage, 3 no running instance.
@@ -36,6 +38,10 @@ private:
     int runShow(const QStringList& arguments);
     int runExclusion(const QString& command, const QStringList& arguments);
 
+    // Parses a command's arguments with its options and --help. Nothing when the command goes
+    // on; else it is finished (help shown, or wrong usage) with that exit status.
+    std::optional<int> parse(const QString& commandName, QCommandLineParser& parser,
+                             const QStringList& arguments, bool takesArguments = false);
     // Calls the instance; on failure reports it and gives the exit status, else nothing.
     std::optional<int> call(const QString& method, const QVariantList& arguments,
                             QDBusMessage& reply);
