@@ -17,7 +17,6 @@
 #include <QHideEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QShortcut>
 #include <QShowEvent>
 #include <QStackedWidget>
 #include <QTimer>
@@ -76,12 +75,6 @@ ContentView::ContentView(Monitor& monitor, Preferences& preferences, const Clock
     layout->addWidget(createFilterBar());
     layout->addWidget(createListArea(), 1);
     applyStyles();
-
-    // The panel's own keys, answered while it has focus even when the menu is closed.
-    auto* settingsShortcut = new QShortcut(QKeySequence(QStringLiteral("Ctrl+,")), this);
-    connect(settingsShortcut, &QShortcut::activated, menu_, &PanelMenu::showSettingsCommand);
-    auto* quitShortcut = new QShortcut(QKeySequence(QStringLiteral("Ctrl+Q")), this);
-    connect(quitShortcut, &QShortcut::activated, menu_, &PanelMenu::quitCommand);
 
     connect(menu_, &PanelMenu::exportRequested, this, [this](ExportFormat format) {
         // The list as it is now; later changes to the history are not part of the file.

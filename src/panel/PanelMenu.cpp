@@ -56,15 +56,14 @@ PanelMenu::PanelMenu(Monitor& monitor, Preferences& preferences, QWidget* parent
                              &PanelMenu::showAbout);
     settingsAction_ = addAction(Symbols::icon(QStringLiteral("gear")), tr("Settings…"), this,
                                 &PanelMenu::showSettingsCommand);
-    settingsAction_->setShortcut(QKeySequence(QStringLiteral("Ctrl+,")));
+    settingsAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
     addSeparator();
     quitAction_ =
         addAction(Symbols::icon(QStringLiteral("power")), QString(), this, &PanelMenu::quitCommand);
-    quitAction_->setShortcut(QKeySequence(QStringLiteral("Ctrl+Q")));
-    // The panel's own shortcuts answer these keys while the menu is closed; the actions only
-    // show them.
-    settingsAction_->setShortcutContext(Qt::WidgetShortcut);
-    quitAction_->setShortcutContext(Qt::WidgetShortcut);
+    quitAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    // The panel answers these keys while it is the active window, menu open or closed.
+    settingsAction_->setShortcutContext(Qt::WindowShortcut);
+    quitAction_->setShortcutContext(Qt::WindowShortcut);
 
     connect(&monitor_, &Monitor::publishedProcessesChanged, this, &PanelMenu::refresh);
     connect(&preferences_, &Preferences::valueChanged, this, [this](const QString& key) {

@@ -1,0 +1,352 @@
+#include "PanelFixture.h"
+#include "common/BundleInfo.h"
+#include "common/WindowSize.h"
+#include "panel/ContentView.h"
+#include "panel/HistoryExporter.h"
+#include "panel/HistoryListModel.h"
+#include "panel/HistoryListView.h"
+#include "panel/PanelMenu.h"
+#include "panel/ProcessRow.h"
+#include "services/Log.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTest>
+
+#define NNBSP "\xE2\x80\xAF"
+
+namespace {
+QAction* actionNamed(const QMenu* menu, const QString& text) {
+    for (QAction* action : menu->actions()) {
+        if (action->text() == text) {
+            return action;
+        }
+    }
+    return nullptr;
+}
+
+QAbstractButton* buttonNamed(const QWidget& parent, const QString& text) {
+    for (QAbstractButton* button : parent.findChildren<QAbstractButton*>()) {
+        if (button->text() == text) {
+            return button;
+        }
+    }
+    return nullptr;
+}
+
+QLabel* labelWithText(const QWidget& parent, const QString& text) {
+    for (QLabel* label : parent.findChildren<QLabel*>()) {
+        if (label->text() == text) {
+            return label;
+        }
+    }
+    return nullptr;
+}
+
+QByteArray contents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+}  // namespace
+
+class ContentViewTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() {
+        BundleInfo::setLookup([](const QString& key) -> std::optional<QString> {
+            if (key == QLatin1String("CFBundleName")) {
+                return QStringLiteral("Quorvane");
+            }
+            return std::nullopt;
+        });
+        errors_.clear();
+        Log::setSink([this](const LogEntry& entry) {
+            if (entry.level == LogLevel::Error) {
+                errors_.append(entry.message);
+            }
+        });
+    }
+    void cleanup() {
+        Log::setSink({});
+        BundleInfo::setLookup({});
+    }
+
+    void emptyState() {
+        PanelFixture fixture;
+        ContentView view(fixture.start({}), fixture.preferences, fixture.clock);
+        view.show();
+        QLabel* title = labelWithText(view, QStringLiteral("Nothing Here Yet"));
+        QVERIFY(title && title->isVisible());
+        QVERIFY(labelWithText(view, QStringLiteral("Apps appear here as you switch to them."))
+                    ->isVisible());
+        QVERIFY(labelWithText(view, QStringLiteral("0 processes, latest on top")));
+        QVERIFY(labelWithText(view, QStringLiteral("Time active"))->isVisible());
+        QVERIFY(!view.listView()->isVisible());
+        QVERIFY(!view.panelMenu()->exportMenu()->menuAction()->isEnabled());
+    }
+
+    void populated() {
+        PanelFixture fixture;
+        Monitor& monitor =
+            fixture.start({PanelFixture::app(10, "a", 8), PanelFixture::app(11, "b", 9)});
+        ContentView view(monitor, fixture.preferences, fixture.clock);
+        view.show();
+        QVERIFY(labelWithText(view, QStringLiteral("2 processes, latest on top")));
+        QVERIFY(!labelWithText(view, QStringLiteral("Nothing Here Yet"))->isVisible());
+        QVERIFY(view.listView()->isVisible());
+        QVERIFY(labelWithText(view, QStringLiteral("Click an app to show it in the file manager. "
+                                                   "Right-click for more options."))
+                    ->isVisible());
+        QVERIFY(view.panelMenu()->exportMenu()->menuAction()->isEnabled());
+        QCOMPARE(view.size(), QSize(400, 720));
+
+        // A filter that hides everything empties the list and disables export.
+        QVERIFY(fixture.workspace.activate(10));
+        monitor.setProcessType(Monitor::ProcessType::Stopped);
+        fixture.settle();
+        QVERIFY(labelWithText(view, QStringLiteral("0 processes, latest on top")));
+        QVERIFY(!view.panelMenu()->exportMenu()->menuAction()->isEnabled());
+    }
+
+    void filterBarWritesTheSettings() {
+        PanelFixture fixture;
+        Monitor& monitor = fixture.start({PanelFixture::app(10, "a", 8)});
+        ContentView view(monitor, fixture.preferences, fixture.clock);
+        view.show();
+        QAbstractButton* stopped = buttonNamed(view, QStringLiteral("Stopped"));
+        QVERIFY(stopped);
+        QTest::mouseClick(stopped, Qt::LeftButton);
+        QCOMPARE(monitor.processType(), Monitor::ProcessType::Stopped);
+        QCOMPARE(fixture.preferences.enumRawValue(PreferenceKeys::processType),
+                 QStringLiteral("Stopped"));
+        QVERIFY(!labelWithText(view, QStringLiteral("Time active"))->isVisible());
+        QTest::mouseClick(buttonNamed(view, QStringLiteral("Running")), Qt::LeftButton);
+        QCOMPARE(monitor.processType(), Monitor::ProcessType::Running);
+        QVERIFY(labelWithText(view, QStringLiteral("Time active"))->isVisible());
+
+        auto* regularOnly =
+            qobject_cast<QCheckBox*>(buttonNamed(view, QStringLiteral("Regular apps only")));
+        QVERIFY(regularOnly && regularOnly->isChecked());
+        QTest::mouseClick(regularOnly, Qt::LeftButton);
+        QVERIFY(!monitor.showRegularAppsOnly());
+
+        // A change made elsewhere shows up in the bar.
+        monitor.setProcessType(Monitor::ProcessType::All);
+        QVERIFY(buttonNamed(view, QStringLiteral("All"))->isChecked());
+    }
+
+    void rowActions() {
+        PanelFixture fixture;
+        RunningApplication noExecutable = PanelFixture::app(12, "c", 10);
+        noExecutable.executableURL.reset();
+        Monitor& monitor = fixture.start(
+            {PanelFixture::app(10, "a", 8), PanelFixture::app(11, "b", 9), noExecutable});
+        ContentView view(monitor, fixture.preferences, fixture.clock);
+        view.show();
+        HistoryListView* list = view.listView();
+        HistoryListModel* model = view.listModel();
+        QCOMPARE(model->app(1).name, QStringLiteral("B"));
+
+        const QPoint middleOfB = list->visualRect(model->index(1)).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, middleOfB);
+        QCOMPARE(fixture.workspace.fileViewerSelections(),
+                 (QList<QList<QUrl>>{{QUrl::fromLocalFile("/usr/bin/b")}}));
+
+        list->setFocus();
+        list->setCurrentIndex(model->index(2));
+        QTest::keyClick(list, Qt::Key_Return);
+        QCOMPARE(fixture.workspace.fileViewerSelections().size(), 2);
+
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualRect(model->index(0)).center());
+        QCOMPARE(fixture.workspace.fileViewerSelections().size(), 2);
+        QCOMPARE(errors_, QStringList{"Could not open the directory"});
+
+        std::unique_ptr<QMenu> menu(list->createContextMenu(model->index(1)));
+        QStringList texts;
+        for (QAction* action : menu->actions()) {
+            texts.append(action->isSeparator() ? QStringLiteral("|") : action->text());
+        }
+        QCOMPARE(texts, (QStringList{"Show in File Manager", "|", "Remove from monitoring"}));
+        actionNamed(menu.get(), QStringLiteral("Remove from monitoring"))->trigger();
+        QCOMPARE(monitor.excludedKeys(), QSet<QString>{"org.example.b"});
+        fixture.settle();
+        QCOMPARE(PanelFixture::names(monitor.publishedProcesses()), (QStringList{"C", "A"}));
+        QCOMPARE(model->rowCount(), 2);
+    }
+
+    void restartButton() {
+        PanelFixture fixture;
+        Monitor& monitor = fixture.start({PanelFixture::app(10, "a", 8)});
+        ContentView view(monitor, fixture.preferences, fixture.clock);
+        view.show();
+        fixture.workspace.quit(10);
+        fixture.settle();
+        HistoryListView* list = view.listView();
+        const QModelIndex row = view.listModel()->index(0);
+
+        QStyleOptionViewItem option;
+        option.initFrom(list);
+        option.rect = list->visualRect(row);
+        option.state |= QStyle::State_MouseOver;
+        auto* delegate = qobject_cast<ProcessRow*>(list->itemDelegate());
+        const QRect button = delegate->restartButtonRect(option, row);
+        QVERIFY(!button.isEmpty());
+        option.state &= ~QStyle::State_MouseOver;
+        QVERIFY(delegate->restartButtonRect(option, row).isEmpty());
+
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, button.center());
+        const QUrl entry = QUrl::fromLocalFile("/usr/share/applications/org.example.a.desktop");
+        QCOMPARE(fixture.workspace.openedApplications(), QList<QUrl>{entry});
+        QVERIFY(fixture.workspace.fileViewerSelections().isEmpty());
+
+        list->setFocus();
+        list->setCurrentIndex(row);
+        QTest::keyClick(list, Qt::Key_Space);
+        QCOMPARE(fixture.workspace.openedApplications().size(), 2);
+    }
+
+    void onAppearAndCommands() {
+        PanelFixture fixture;
+        ContentView view(fixture.start({PanelFixture::app(10, "a", 8)}), fixture.preferences,
+                         fixture.clock);
+        QStringList calls;
+        const auto record = [&calls](const char* name) {
+            return [&calls, name] { calls.append(QString::fromLatin1(name)); };
+        };
+        PanelCommands commands;
+        commands.dismissAbout = record("dismissAbout");
+        commands.closeSettingsWindow = record("closeSettingsWindow");
+        commands.openSettings = record("openSettings");
+        commands.showAbout = record("showAbout");
+        commands.confirmQuit = record("confirmQuit");
+        commands.terminate = record("terminate");
+        commands.checkIfDue = record("checkIfDue");
+        view.setCommands(commands);
+
+        PanelMenu* menu = view.panelMenu();
+        QVERIFY(!menu->introductionAction()->isEnabled());
+        QCOMPARE(menu->aboutAction()->text(), QStringLiteral("About Quorvane"));
+        QCOMPARE(menu->quitAction()->text(), QStringLiteral("Quit Quorvane"));
+        QCOMPARE(menu->settingsAction()->text(), QStringLiteral("Settings…"));
+
+        view.show();
+        QCOMPARE(calls, (QStringList{"dismissAbout", "closeSettingsWindow", "checkIfDue"}));
+        view.hide();
+        calls.clear();
+        view.show();
+        QCOMPARE(calls.size(), 3);
+
+        QVERIFY(QTest::qWaitForWindowActive(&view));
+        calls.clear();
+        // Wherever the focus is in the panel.
+        view.listView()->setFocus();
+        QTest::keyClick(view.listView(), Qt::Key_Comma, Qt::ControlModifier);
+        QCOMPARE(calls, (QStringList{"dismissAbout", "openSettings"}));
+        calls.clear();
+        QTest::keyClick(&view, Qt::Key_Q, Qt::ControlModifier);
+        QCOMPARE(calls, QStringList{"terminate"});
+        fixture.preferences.setBool(PreferenceKeys::warnBeforeQuit, true);
+        calls.clear();
+        QTest::keyClick(&view, Qt::Key_Q, Qt::ControlModifier);
+        QCOMPARE(calls, QStringList{"confirmQuit"});
+
+        calls.clear();
+        menu->aboutAction()->trigger();
+        QCOMPARE(calls, (QStringList{"closeSettingsWindow", "showAbout"}));
+
+        commands.showIntroduction = record("showIntroduction");
+        view.setCommands(commands);
+        QVERIFY(menu->introductionAction()->isEnabled());
+        calls.clear();
+        menu->introductionAction()->trigger();
+        QCOMPARE(calls, (QStringList{"dismissAbout", "closeSettingsWindow", "showIntroduction"}));
+    }
+
+    void panelSize() {
+        PanelFixture fixture;
+        ContentView view(fixture.start({}), fixture.preferences, fixture.clock);
+        QSignalSpy resized(&view, &ContentView::panelSizeChanged);
+        QMenu* sizes = view.panelMenu()->panelSizeMenu();
+        QStringList texts;
+        for (QAction* action : sizes->actions()) {
+            texts.append(action->text());
+        }
+        QCOMPARE(texts, (QStringList{"Small", "Medium", "Big"}));
+        QVERIFY(actionNamed(sizes, QStringLiteral("Medium"))->isChecked());
+
+        actionNamed(sizes, QStringLiteral("Big"))->trigger();
+        QCOMPARE(fixture.preferences.enumRawValue(PreferenceKeys::windowSize),
+                 QStringLiteral("Big"));
+        QCOMPARE(view.size(), QSize(430, 1020));
+        QCOMPARE(resized.size(), 1);
+        QVERIFY(actionNamed(sizes, QStringLiteral("Big"))->isChecked());
+        actionNamed(sizes, QStringLiteral("Big"))->trigger();
+        QCOMPARE(resized.size(), 1);
+    }
+
+    // The list is taken when the item is chosen; the file lists it oldest first.
+    void exportFlow() {
+        PanelFixture fixture;
+        Monitor& monitor =
+            fixture.start({PanelFixture::app(10, "a", 8), PanelFixture::app(11, "b", 9)});
+        ContentView view(monitor, fixture.preferences, fixture.clock);
+        view.show();
+        actionNamed(view.panelMenu()->exportMenu(), QStringLiteral("CSV"))->trigger();
+        QFileDialog* dialog = nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* found = qobject_cast<QFileDialog*>(widget); found && found->isVisible()) {
+                dialog = found;
+            }
+        }
+        QVERIFY(dialog);
+        QVERIFY(!dialog->isModal());
+        QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptSave);
+        QCOMPARE(dialog->defaultSuffix(), QStringLiteral("csv"));
+        QCOMPARE(QFileInfo(dialog->selectedFiles().value(0)).fileName(),
+                 QStringLiteral("Quorvane 2026-12-16.csv"));
+
+        fixture.workspace.launch(PanelFixture::app(12, "c", 10));
+        fixture.settle();
+        QCOMPARE(monitor.publishedProcesses().size(), 3);
+
+        const QString path = fixture.folder.filePath(QStringLiteral("saved.csv"));
+        QSignalSpy finished(view.exporter(), &HistoryExporter::exportFinished);
+        dialog->selectFile(path);
+        static_cast<QDialog*>(dialog)->accept();
+        QCOMPARE(finished.size(), 1);
+        QCOMPARE(contents(path), QByteArray("Name,Activated,Bundle Identifier\n"
+                                            "\"A\",\"8:00:00" NNBSP "AM\",\"org.example.a\"\n"
+                                            "\"B\",\"9:00:00" NNBSP "AM\",\"org.example.b\"\n"));
+    }
+
+    // Not an assertion of looks: a picture for a person to check, written next to the test.
+    void screenshot() {
+        PanelFixture fixture;
+        RunningApplication longName = PanelFixture::app(13, "d", 7);
+        longName.localizedName =
+            QStringLiteral("A Very Long Application Name That Will Not Fit In The Row");
+        Monitor& monitor =
+            fixture.start({PanelFixture::app(10, "a", 8), PanelFixture::app(11, "b", 9),
+                           PanelFixture::app(12, "c", 10), longName});
+        fixture.workspace.quit(11);
+        fixture.settle();
+        fixture.clock.set(PanelFixture::at(11, 5).addSecs(12));
+        ContentView view(monitor, fixture.preferences, fixture.clock);
+        view.show();
+        const QString folder = qEnvironmentVariable("QUORVANE_TEST_TMP", QDir::tempPath());
+        QVERIFY(view.grab().save(folder + QStringLiteral("/panel.png")));
+    }
+
+private:
+    QStringList errors_;
+};
+
+QTEST_MAIN(ContentViewTest)
+#include "tst_contentview.moc"
