@@ -1,29 +1,11 @@
 #pragma once
 
-#include "FakeWorkspace.h"
-#include "ManualClock.h"
-#include "services/Preferences.h"
-#include "tracking/Monitor.h"
+#include "MonitorFixture.h"
 
-#include <QCoreApplication>
-#include <QTemporaryDir>
-
-#include <memory>
-
-// A monitor over a scripted workspace, a settings file of its own and a manual clock, with
-// applications that carry the URLs the panel acts on.
-struct PanelFixture {
-    QTemporaryDir folder;
-    FakeWorkspace workspace;
-    ManualClock clock;
-    Preferences preferences{folder.filePath(QStringLiteral("quorvane.conf"))};
-    std::unique_ptr<Monitor> monitor;
-
-    static QDateTime at(int hour, int minute = 0) {
-        return QDateTime(QDate(2026, 12, 16), QTime(hour, minute), Qt::UTC);
-    }
-
-    // "a" -> pid, org.example.a, name "A", /usr/bin/a, a desktop entry.
+// The tracking tests' monitor fixture, with applications that carry the URLs the panel acts on
+// and a start from a given running list.
+struct PanelFixture : MonitorFixture {
+    // "a" -> pid, org.example.a, name "A", /usr/bin/a, a desktop entry, launched at the hour.
     static RunningApplication app(qint32 pid, const QString& key, int launchHour,
                                   ActivationPolicy policy = ActivationPolicy::Regular) {
         RunningApplication application = FakeWorkspace::application(
@@ -36,19 +18,8 @@ struct PanelFixture {
 
     Monitor& start(const QList<RunningApplication>& running) {
         workspace.setRunningApplications(running);
-        monitor = std::make_unique<Monitor>(workspace, preferences, clock);
+        MonitorFixture::start();
         settle();
         return *monitor;
-    }
-
-    // Lets the queued publication of every message sent so far run.
-    static void settle() { QCoreApplication::sendPostedEvents(); }
-
-    static QStringList names(const QList<TrackedApp>& records) {
-        QStringList result;
-        for (const TrackedApp& record : records) {
-            result.append(record.name);
-        }
-        return result;
     }
 };

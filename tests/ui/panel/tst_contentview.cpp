@@ -1,3 +1,4 @@
+#include "ErrorLogCapture.h"
 #include "PanelFixture.h"
 #include "common/BundleInfo.h"
 #include "common/WindowSize.h"
@@ -7,7 +8,6 @@
 #include "panel/HistoryListView.h"
 #include "panel/PanelMenu.h"
 #include "panel/ProcessRow.h"
-#include "services/Log.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -17,6 +17,8 @@
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <memory>
 
 #define NNBSP "\xE2\x80\xAF"
 
@@ -65,15 +67,10 @@ private Q_SLOTS:
             }
             return std::nullopt;
         });
-        errors_.clear();
-        Log::setSink([this](const LogEntry& entry) {
-            if (entry.level == LogLevel::Error) {
-                errors_.append(entry.message);
-            }
-        });
+        log_ = std::make_unique<ErrorLogCapture>();
     }
     void cleanup() {
-        Log::setSink({});
+        log_.reset();
         BundleInfo::setLookup({});
     }
 
@@ -166,7 +163,7 @@ private Q_SLOTS:
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                           list->visualRect(model->index(0)).center());
         QCOMPARE(fixture.workspace.fileViewerSelections().size(), 2);
-        QCOMPARE(errors_, QStringList{"Could not open the directory"});
+        QCOMPARE(log_->messages, QStringList{"Could not open the directory"});
 
         std::unique_ptr<QMenu> menu(list->createContextMenu(model->index(1)));
         QStringList texts;
@@ -345,7 +342,7 @@ private Q_SLOTS:
     }
 
 private:
-    QStringList errors_;
+    std::unique_ptr<ErrorLogCapture> log_;
 };
 
 QTEST_MAIN(ContentViewTest)

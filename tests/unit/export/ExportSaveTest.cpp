@@ -1,13 +1,15 @@
+#include "ErrorLogCapture.h"
 #include "common/BundleInfo.h"
 #include "export/ActivatedTimeFormatter.h"
 #include "export/PersistManager.h"
-#include "services/Log.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
 #include <QTimeZone>
+#include <memory>
 
 #include <sys/resource.h>
 #include <csignal>
@@ -37,16 +39,9 @@ class ExportSaveTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void init() {
-        errors_.clear();
-        Log::setSink([this](const LogEntry& entry) {
-            if (entry.level == LogLevel::Error) {
-                errors_.append(entry.message);
-            }
-        });
-    }
+    void init() { log_ = std::make_unique<ErrorLogCapture>(); }
     void cleanup() {
-        Log::setSink({});
+        log_.reset();
         BundleInfo::setLookup({});
     }
 
@@ -96,7 +91,7 @@ private Q_SLOTS:
                                             "\"A\",\"10:00:00\",\"org.example.A\"\n"
                                             "\"B\",\"11:00:00\",\"org.example.B\"\n"
                                             "\"C\",\"12:00:00\",\"org.example.C\"\n"));
-        QVERIFY(errors_.isEmpty());
+        QVERIFY(log_->messages.isEmpty());
     }
 
     void refusedPathLogsOnce() {
@@ -106,10 +101,10 @@ private Q_SLOTS:
         const ActivatedTimeFormatter formatter(QStringLiteral("de_DE"), "UTC");
         QVERIFY(!PersistManager::saveExport({record("A", 10)}, ExportFormat::Json,
                                             notAFolder + QStringLiteral("/out.json"), formatter));
-        QCOMPARE(errors_.size(), 1);
-        QVERIFY2(errors_.first().startsWith(QLatin1String("Error saving JSON: ")),
-                 qPrintable(errors_.first()));
-        QVERIFY(errors_.first().size() > QLatin1String("Error saving JSON: ").size());
+        QCOMPARE(log_->messages.size(), 1);
+        QVERIFY2(log_->messages.first().startsWith(QLatin1String("Error saving JSON: ")),
+                 qPrintable(log_->messages.first()));
+        QVERIFY(log_->messages.first().size() > QLatin1String("Error saving JSON: ").size());
         QCOMPARE(contents(notAFolder), QByteArray("x"));
     }
 
@@ -134,9 +129,9 @@ private Q_SLOTS:
 
         QVERIFY(!saved);
         QCOMPARE(contents(path), QByteArray("previous export"));
-        QCOMPARE(errors_.size(), 1);
-        QVERIFY2(errors_.first().startsWith(QLatin1String("Error saving CSV: ")),
-                 qPrintable(errors_.first()));
+        QCOMPARE(log_->messages.size(), 1);
+        QVERIFY2(log_->messages.first().startsWith(QLatin1String("Error saving CSV: ")),
+                 qPrintable(log_->messages.first()));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"history.csv"});
     }
 
@@ -148,12 +143,12 @@ private Q_SLOTS:
         QVERIFY(!PersistManager::saveExport({record(QString(QChar(0xDC00)), 10)},
                                             ExportFormat::Json, path, formatter));
         QCOMPARE(contents(path), QByteArray("previous export"));
-        QCOMPARE(errors_.size(), 1);
-        QVERIFY(errors_.first().startsWith(QLatin1String("Error saving JSON: ")));
+        QCOMPARE(log_->messages.size(), 1);
+        QVERIFY(log_->messages.first().startsWith(QLatin1String("Error saving JSON: ")));
     }
 
 private:
-    QStringList errors_;
+    std::unique_ptr<ErrorLogCapture> log_;
 };
 
 QTEST_GUILESS_MAIN(ExportSaveTest)
