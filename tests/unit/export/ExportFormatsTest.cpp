@@ -205,5 +205,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(ExportFormatsTest)
+QTEST_MAIN(ExportFormatsTest)
 #include "ExportFormatsTest.moc"

@@ -151,5 +151,5 @@ private:
     std::unique_ptr<ErrorLogCapture> log_;
 };
 
-QTEST_GUILESS_MAIN(ExportSaveTest)
+QTEST_MAIN(ExportSaveTest)
 #include "ExportSaveTest.moc"
