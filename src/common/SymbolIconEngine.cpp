@@ -56,7 +56,11 @@ QColor SymbolIconEngine::colorFor(QIcon::Mode mode) const {
     if (m_color.isValid()) {
         return m_color;
     }
-    const QPalette palette = QGuiApplication::palette();
+    // Without a GUI application (a command-line client, a core-only test) there is no
+    // application palette to ask; Qt's default palette still gives a readable colour.
+    const QPalette palette = qobject_cast<QGuiApplication*>(QCoreApplication::instance())
+                                 ? QGuiApplication::palette()
+                                 : QPalette();
     switch (mode) {
         case QIcon::Disabled:
             return palette.color(QPalette::Disabled, QPalette::WindowText);
