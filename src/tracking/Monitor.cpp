@@ -291,7 +291,10 @@ void Monitor::moveToNewestEnd(const QString& stableKey) {
     if (index < 0 || index == processes_.size() - 1) {
         return;
     }
-    processes_.move(index, processes_.size() - 1);
+    // Taken out and appended rather than rotated into place: records are relocatable, so this is
+    // one memory move instead of a swap per record in between.
+    TrackedApp record = processes_.takeAt(index);
+    processes_.append(std::move(record));
 }
 
 void Monitor::markStopped(const QList<RunningApplication>& applications) {
@@ -316,9 +319,16 @@ qsizetype Monitor::indexOfStableKey(const QString& stableKey) const {
 }
 
 Monitor::VisibleState Monitor::visibleState() const {
-    QList<TrackedApp> list =
-        filteredProcesses(processes_, showRegularAppsOnly(), processType(), excludedKeys_);
-    std::reverse(list.begin(), list.end());
+    // Filtered and reversed in one pass: this runs for every message, over the whole history.
+    const bool regularOnly = showRegularAppsOnly();
+    const ProcessType type = processType();
+    QList<TrackedApp> list;
+    list.reserve(processes_.size());
+    for (auto record = processes_.crbegin(); record != processes_.crend(); ++record) {
+        if (isShown(*record, regularOnly, type, excludedKeys_)) {
+            list.append(*record);
+        }
+    }
     return {std::move(list), lookUpFrontmost()};
 }
 
@@ -353,17 +363,21 @@ QList<TrackedApp> Monitor::filteredProcesses(const QList<TrackedApp>& history, b
     QList<TrackedApp> result;
     result.reserve(history.size());
     for (const TrackedApp& record : history) {
-        if (regularOnly && record.activationPolicy != ActivationPolicy::Regular) {
-            continue;
+        if (isShown(record, regularOnly, type, excludedKeys)) {
+            result.append(record);
         }
-        if ((type == ProcessType::Running && !record.running) ||
-            (type == ProcessType::Stopped && record.running)) {
-            continue;
-        }
-        if (!excludedKeys.isEmpty() && excludedKeys.contains(record.exclusionKey())) {
-            continue;
-        }
-        result.append(record);
     }
     return result;
+}
+
+bool Monitor::isShown(const TrackedApp& record, bool regularOnly, ProcessType type,
+                      const QSet<QString>& excludedKeys) {
+    if (regularOnly && record.activationPolicy != ActivationPolicy::Regular) {
+        return false;
+    }
+    if ((type == ProcessType::Running && !record.running) ||
+        (type == ProcessType::Stopped && record.running)) {
+        return false;
+    }
+    return excludedKeys.isEmpty() || !excludedKeys.contains(record.exclusionKey());
 }

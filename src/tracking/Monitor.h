@@ -83,6 +83,9 @@ public:
 
     static QList<TrackedApp> filteredProcesses(const QList<TrackedApp>& history, bool regularOnly,
                                                ProcessType type, const QSet<QString>& excludedKeys);
+    // The three passes of filteredProcesses as one test on one record.
+    static bool isShown(const TrackedApp& record, bool regularOnly, ProcessType type,
+                        const QSet<QString>& excludedKeys);
 
 Q_SIGNALS:
     void frontmostAppChanged();

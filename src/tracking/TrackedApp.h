@@ -47,4 +47,8 @@ struct TrackedApp {
 
 size_t qHash(const TrackedApp& app, size_t seed = 0);
 
+// Every member is a Qt implicitly shared value or plain data, so lists may move records by
+// memory moves (an activation moves one record across the whole history).
+Q_DECLARE_TYPEINFO(TrackedApp, Q_RELOCATABLE_TYPE);
+
 inline constexpr const char* kNoBundleIdentifier = "(None)";
