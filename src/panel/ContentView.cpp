@@ -1,6 +1,8 @@
 #include "panel/ContentView.h"
 
+#include "common/AppIcon.h"
 #include "common/BundleInfo.h"
+#include "common/GlassStyles.h"
 #include "common/Symbols.h"
 #include "common/WindowSize.h"
 #include "panel/HistoryExporter.h"
@@ -16,6 +18,8 @@
 #include <QHBoxLayout>
 #include <QHideEvent>
 #include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QStackedWidget>
@@ -70,11 +74,15 @@ ContentView::ContentView(Monitor& monitor, Preferences& preferences, const Clock
     updateButton_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     updateButton_->setMinimumHeight(32);
     updateButton_->hide();
+    glassProminentButtonStyle(updateButton_, QColor(0xe0, 0x1b, 0x24));
     connect(updateButton_, &QPushButton::clicked, this, [this] { run(commands_.checkForUpdates); });
     layout->addWidget(updateButton_);
     layout->addWidget(createFilterBar());
     layout->addWidget(createListArea(), 1);
-    applyStyles();
+
+    // Ctrl+, and Ctrl+Q work while the panel is active, menu open or closed.
+    addAction(menu_->settingsAction());
+    addAction(menu_->quitAction());
 
     connect(menu_, &PanelMenu::exportRequested, this, [this](ExportFormat format) {
         // The list as it is now; later changes to the history are not part of the file.
@@ -106,14 +114,17 @@ QWidget* ContentView::createHeader() {
 
     iconLabel_ = new QLabel(header);
     iconLabel_->setFixedSize(34, 34);
-    const QIcon computer = QIcon::fromTheme(QStringLiteral("computer"), Symbols::icon("app"));
+    const QIcon computer = QIcon::fromTheme(QStringLiteral("computer"), AppIcon::icon());
     iconLabel_->setPixmap(computer.pixmap(34, 34));
     layout->addWidget(iconLabel_);
 
     auto* titles = new QVBoxLayout;
     titles->setSpacing(0);
     nameLabel_ = plainLabel(BundleInfo::applicationName(), header);
+    nameLabel_->setFont(scaledFont(font(), 1.25, QFont::DemiBold));
     countLabel_ = plainLabel(QString(), header);
+    countLabel_->setFont(scaledFont(font(), 0.85));
+    countLabel_->setForegroundRole(QPalette::PlaceholderText);
     titles->addWidget(nameLabel_);
     titles->addWidget(countLabel_);
     layout->addLayout(titles);
@@ -124,11 +135,13 @@ QWidget* ContentView::createHeader() {
     menuButton_->setIcon(Symbols::icon(QStringLiteral("line.3.horizontal")));
     menuButton_->setIconSize(QSize(14, 14));
     menuButton_->setFixedSize(28, 28);
-    menuButton_->setMenu(menu_);
-    menuButton_->setPopupMode(QToolButton::InstantPopup);
+    // Opened by hand rather than through setMenu, which would draw a menu arrow on the round
+    // button.
+    connect(menuButton_, &QToolButton::clicked, this,
+            [this] { menu_->popup(menuButton_->mapToGlobal(QPoint(0, menuButton_->height()))); });
     menuButton_->setToolTip(tr("Menu"));
     menuButton_->setAccessibleName(tr("Menu"));
-    menuButton_->setObjectName(QStringLiteral("panelMenuButton"));
+    glassButtonStyle(menuButton_);
     layout->addWidget(menuButton_);
     return header;
 }
@@ -169,8 +182,9 @@ QWidget* ContentView::createFilterBar() {
 }
 
 QWidget* ContentView::createListArea() {
-    auto* area = new QFrame(this);
-    area->setObjectName(QStringLiteral("listArea"));
+    auto* area = new QWidget(this);
+    listArea_ = area;
+    area->installEventFilter(this);
     auto* layout = new QVBoxLayout(area);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -205,7 +219,7 @@ QWidget* ContentView::createListArea() {
         symbolLabel(QStringLiteral("computermouse"), captionFont.pointSize() + 4, listPage));
     auto* hintText = plainLabel(
         tr("Click an app to show it in the file manager. Right-click for more options."), listPage);
-    hintText->setObjectName(QStringLiteral("hint"));
+    hintText->setForegroundRole(QPalette::PlaceholderText);
     hintText->setFont(captionFont);
     hintText->setWordWrap(true);
     hintText->setAlignment(Qt::AlignCenter);
@@ -239,31 +253,18 @@ QWidget* ContentView::createListArea() {
     return area;
 }
 
-void ContentView::applyStyles() {
-    nameLabel_->setFont(scaledFont(font(), 1.25, QFont::DemiBold));
-    countLabel_->setFont(scaledFont(font(), 0.85));
-    countLabel_->setForegroundRole(QPalette::PlaceholderText);
-    // The rounded list background follows the palette, so light and dark both read well.
-    const QColor base = palette().color(QPalette::Base);
-    const QColor text = palette().color(QPalette::Text);
-    QColor hintColor = text;
-    hintColor.setAlphaF(0.45);
-    setStyleSheet(QStringLiteral("#listArea { background: %1; border-radius: 18px; }"
-                                 "#hint { color: %2; }"
-                                 "#panelMenuButton::menu-indicator { image: none; width: 0; }")
-                      .arg(base.name(QColor::HexArgb), hintColor.name(QColor::HexArgb)));
-}
-
-void ContentView::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) {
-        // Setting the style sheet sends a style change of its own.
-        if (!applyingStyles_) {
-            applyingStyles_ = true;
-            applyStyles();
-            applyingStyles_ = false;
-        }
+bool ContentView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == listArea_ && event->type() == QEvent::Paint) {
+        // The list sits on a rounded sheet of the palette's base colour, so it stands apart from
+        // the panel in light and dark themes alike.
+        QPainter painter(listArea_);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath path;
+        path.addRoundedRect(QRectF(listArea_->rect()), 18, 18);
+        painter.fillPath(path, listArea_->palette().color(QPalette::Base));
+        return true;
     }
-    QWidget::changeEvent(event);
+    return QWidget::eventFilter(watched, event);
 }
 
 void ContentView::setCommands(const PanelCommands& commands) {

@@ -51,13 +51,12 @@ Q_SIGNALS:
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
-    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* createHeader();
     QWidget* createFilterBar();
     QWidget* createListArea();
-    void applyStyles();
     void updateFromMonitor();
     void updateFilterBar();
     void applyWindowSize();
@@ -69,7 +68,6 @@ private:
     const Clock& clock_;
     PanelCommands commands_;
     bool updateAvailable_ = false;
-    bool applyingStyles_ = false;
 
     HistoryListModel* model_;
     HistoryExporter* exporter_;
@@ -81,6 +79,7 @@ private:
     QPushButton* updateButton_ = nullptr;
     QButtonGroup* processTypeGroup_ = nullptr;
     QCheckBox* regularOnly_ = nullptr;
+    QWidget* listArea_ = nullptr;
     QLabel* timeActiveHeading_ = nullptr;
     QStackedWidget* stack_ = nullptr;
     HistoryListView* list_ = nullptr;

@@ -61,7 +61,7 @@ PanelMenu::PanelMenu(Monitor& monitor, Preferences& preferences, QWidget* parent
     quitAction_ =
         addAction(Symbols::icon(QStringLiteral("power")), QString(), this, &PanelMenu::quitCommand);
     quitAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
-    // The panel answers these keys while it is the active window, menu open or closed.
+    // The panel adds these two actions to itself, so the keys work in its whole window.
     settingsAction_->setShortcutContext(Qt::WindowShortcut);
     quitAction_->setShortcutContext(Qt::WindowShortcut);
 
