@@ -1,11 +1,16 @@
 #pragma once
 
+#include <QDateTime>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
 #include <QWidget>
 
 #include <optional>
+
+class Clock;
+class QScreen;
+class QVBoxLayout;
 
 // The frameless popup that holds the history panel: placed under the tray item (above it when
 // the item sits at the bottom of the screen), clamped to the screen's available area, closed by
@@ -16,6 +21,7 @@ class PanelWindow : public QWidget {
 
 public:
     explicit PanelWindow(QWidget* parent = nullptr);
+    ~PanelWindow() override;
 
     // Takes ownership of the panel's content.
     void setContent(QWidget* content);
@@ -27,7 +33,31 @@ public:
     // Resizes keeping the corner nearest the tray item, then clamps to the screen.
     void setPanelSize(const QSize& size);
 
+    // Where "now" comes from when telling a fresh click from the one that closed the panel.
+    // The clock must outlive the window; null restores the system clock.
+    void setClock(const Clock* clock);
+
 Q_SIGNALS:
     void shown();
     void hidden();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    QScreen* screenFor(const QRect& anchor) const;
+    QRect clamped(const QRect& wanted) const;
+    QSize wantedSize() const;
+    void closeOnPurpose();
+
+    QVBoxLayout* m_layout;
+    QWidget* m_content = nullptr;
+    const Clock* m_clock;
+    std::optional<QSize> m_panelSize;
+    QRect m_anchor;
+    bool m_above = false;
+    bool m_closingOnPurpose = false;
+    std::optional<QDateTime> m_closedByOutsideClickAt;
 };

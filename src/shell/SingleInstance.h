@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QDBusConnection>
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+class ApplicationBusAdaptor;
+class QLockFile;
+
+// One Quorvane per session. The first start owns org.quorvane.Quorvane on the session bus and
+// answers ShowPanel on /org/quorvane/Quorvane; a later start asks it to open its panel instead of
+// running. Without a session bus a lock file stands in: a later start can then only say that
+// Quorvane already runs.
+class SingleInstance : public QObject {
+    Q_OBJECT
+
+public:
+    static constexpr const char* kServiceName = "org.quorvane.Quorvane";
+    static constexpr const char* kObjectPath = "/org/quorvane/Quorvane";
+
+    enum class Outcome {
+        Primary,         // this process is the instance: run
+        HandedOver,      // the running instance was asked to open its panel: exit 0
+        AlreadyRunning,  // another instance holds the lock and cannot be reached: exit 0
+        Failed,          // neither the bus name nor the lock could be settled: exit with an error
+    };
+
+    explicit SingleInstance(const QDBusConnection& bus, QObject* parent = nullptr);
+    ~SingleInstance() override;
+
+    // Settles which process is the instance; messages for the user go to stderr.
+    Outcome claim();
+
+    // The object exported at kObjectPath; further bus interfaces attach their adaptors to it.
+    QObject* busObject() const { return m_busObject; }
+    ApplicationBusAdaptor* adaptor() const { return m_adaptor; }
+
+    // Where the lock goes when there is no session bus: $XDG_RUNTIME_DIR, else a private folder
+    // under the configuration folder. Empty when neither can be had.
+    static QString lockFilePath();
+
+Q_SIGNALS:
+    void showPanelRequested();
+
+private:
+    Outcome claimOnBus();
+    Outcome claimLock();
+
+    QDBusConnection m_bus;
+    QObject* m_busObject;
+    ApplicationBusAdaptor* m_adaptor;
+    bool m_exported = false;
+    std::unique_ptr<QLockFile> m_lock;
+};

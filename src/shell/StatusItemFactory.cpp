@@ -1,0 +1,9 @@
+#include "StatusItemFactory.h"
+
+#include "TrayPresence.h"
+
+#include <QDBusConnection>
+
+StatusItem* createStatusItem(QObject* parent) {
+    return new TrayPresence(QDBusConnection::sessionBus(), parent);
+}
