@@ -44,6 +44,7 @@ void registerTypes() {
         qDBusRegisterMetaType<StatusNotifierPixmap>();
         qDBusRegisterMetaType<StatusNotifierPixmapList>();
         qDBusRegisterMetaType<StatusNotifierToolTip>();
+        qRegisterMetaType<StatusNotifierPixmapList>("StatusNotifierPixmapList");
         return true;
     }();
     Q_UNUSED(registered);

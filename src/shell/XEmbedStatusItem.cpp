@@ -10,11 +10,12 @@ XEmbedStatusItem::XEmbedStatusItem(QObject* parent)
     // No context menu is handed to QSystemTrayIcon: it would open at the cursor, and ours goes
     // under the item.
     connect(&m_tray, &QSystemTrayIcon::activated, this, &XEmbedStatusItem::handleActivation);
-    m_tray.show();
 }
 
 void XEmbedStatusItem::setIcon(const QIcon& icon) {
     m_tray.setIcon(icon);
+    // An icon without an image would be an empty square in the tray.
+    m_tray.setVisible(!icon.isNull());
 }
 
 void XEmbedStatusItem::setToolTip(const QString& toolTip) {
@@ -36,9 +37,12 @@ std::optional<QRect> XEmbedStatusItem::geometry() const {
 }
 
 void XEmbedStatusItem::handleActivation(QSystemTrayIcon::ActivationReason reason) {
-    const Qt::MouseButton button = reason == QSystemTrayIcon::Context   ? Qt::RightButton
-                                   : reason == QSystemTrayIcon::Trigger ? Qt::LeftButton
-                                                                        : Qt::NoButton;
+    // The second press of two quick clicks arrives as a double click: it is a click all the same.
+    const bool leftClick =
+        reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick;
+    const Qt::MouseButton button = reason == QSystemTrayIcon::Context ? Qt::RightButton
+                                   : leftClick                        ? Qt::LeftButton
+                                                                      : Qt::NoButton;
     if (button == Qt::NoButton) {
         return;
     }
