@@ -61,6 +61,21 @@ void activation(benchmark::State& state) {
     state.counters["records"] = count;
 }
 
+// A recomputation (after a filter change or an exclusion) builds the visible list anew.
+void update(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    Setup setup;
+    setup.workspace.setRunningApplications(applications(count));
+    Monitor monitor(setup.workspace, setup.preferences, setup.clock);
+    QCoreApplication::sendPostedEvents();
+    for (auto _ : state) {
+        monitor.send({Monitor::StatusType::Update, {}});
+        QCoreApplication::sendPostedEvents();
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.counters["records"] = count;
+}
+
 void firstPopulation(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     Setup setup;
@@ -77,6 +92,7 @@ void firstPopulation(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(activation)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(update)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(firstPopulation)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {

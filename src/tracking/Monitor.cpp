@@ -76,12 +76,16 @@ Monitor::Monitor(Workspace& workspace, Preferences& preferences, const Clock& cl
         if (!isTrackingSetting(keyName)) {
             return;
         }
+        regularOnly_ = showRegularAppsOnly();
+        processType_ = processType();
         Q_EMIT settingsChanged();
         if (isFilterSetting(keyName)) {
             send({StatusType::Update, {}});
         }
     });
 
+    regularOnly_ = showRegularAppsOnly();
+    processType_ = processType();
     loadExcludedEntries();
 
     // The current list is taken at once, so the history is filled before we return; the
@@ -171,9 +175,27 @@ void Monitor::saveExcludedEntries() {
 }
 
 void Monitor::send(const Message& message) {
-    applyMessage(message);
+    const QUuid newestBefore = processes_.isEmpty() ? QUuid() : processes_.last().id;
+    const StatusType status = applyMessage(message);
     // The history is current now; observers hear of it one event-loop turn later, in order. The
-    // queued call is dropped if the monitor is gone by then.
+    // queued calls are dropped if the monitor is gone by then.
+    if (status == StatusType::Activate) {
+        // An activation only moves one record to the newest end, so the published list, which
+        // by then holds the state of the message before, needs the same move and nothing else.
+        // That spares copying the whole visible list for the most frequent message.
+        const QUuid moved = processes_.isEmpty() || processes_.last().id == newestBefore
+                                ? QUuid()
+                                : processes_.last().id;
+        const bool shown = !moved.isNull() &&
+                           isShown(processes_.last(), regularOnly_, processType_, excludedKeys_);
+        QMetaObject::invokeMethod(
+            this,
+            [this, moved = shown ? moved : QUuid(), frontmost = lookUpFrontmost()] {
+                publishActivation(moved, frontmost);
+            },
+            Qt::QueuedConnection);
+        return;
+    }
     QMetaObject::invokeMethod(
         this, [this, state = visibleState()] { publishVisibleState(state); }, Qt::QueuedConnection);
 }
@@ -320,12 +342,10 @@ qsizetype Monitor::indexOfStableKey(const QString& stableKey) const {
 
 Monitor::VisibleState Monitor::visibleState() const {
     // Filtered and reversed in one pass: this runs for every message, over the whole history.
-    const bool regularOnly = showRegularAppsOnly();
-    const ProcessType type = processType();
     QList<TrackedApp> list;
     list.reserve(processes_.size());
     for (auto record = processes_.crbegin(); record != processes_.crend(); ++record) {
-        if (isShown(*record, regularOnly, type, excludedKeys_)) {
+        if (isShown(*record, regularOnly_, processType_, excludedKeys_)) {
             list.append(*record);
         }
     }
@@ -348,13 +368,39 @@ std::optional<TrackedApp> Monitor::lookUpFrontmost() const {
 }
 
 void Monitor::publishVisibleState(const VisibleState& state) {
-    if (state.frontmost != frontmostApp_) {
-        frontmostApp_ = state.frontmost;
-        Q_EMIT frontmostAppChanged();
-    }
+    publishFrontmost(state.frontmost);
     if (state.list != publishedProcesses_) {
         publishedProcesses_ = state.list;
         Q_EMIT publishedProcessesChanged();
+    }
+}
+
+void Monitor::publishActivation(const QUuid& movedRecord,
+                                const std::optional<TrackedApp>& frontmost) {
+    publishFrontmost(frontmost);
+    if (movedRecord.isNull()) {
+        return;
+    }
+    const auto found =
+        std::find_if(publishedProcesses_.cbegin(), publishedProcesses_.cend(),
+                     [&movedRecord](const TrackedApp& record) { return record.id == movedRecord; });
+    if (found == publishedProcesses_.cbegin()) {
+        return;
+    }
+    if (found == publishedProcesses_.cend()) {
+        // Cannot happen while every message is published in order; recompute rather than guess.
+        publishVisibleState(visibleState());
+        return;
+    }
+    TrackedApp record = publishedProcesses_.takeAt(found - publishedProcesses_.cbegin());
+    publishedProcesses_.prepend(std::move(record));
+    Q_EMIT publishedProcessesChanged();
+}
+
+void Monitor::publishFrontmost(const std::optional<TrackedApp>& frontmost) {
+    if (frontmost != frontmostApp_) {
+        frontmostApp_ = frontmost;
+        Q_EMIT frontmostAppChanged();
     }
 }
 

@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QString>
+#include <QUuid>
 
 #include <optional>
 
@@ -106,6 +107,8 @@ private:
     VisibleState visibleState() const;
     std::optional<TrackedApp> lookUpFrontmost() const;
     void publishVisibleState(const VisibleState& state);
+    void publishActivation(const QUuid& movedRecord, const std::optional<TrackedApp>& frontmost);
+    void publishFrontmost(const std::optional<TrackedApp>& frontmost);
     void loadExcludedEntries();
     void saveExcludedEntries();
 
@@ -126,6 +129,10 @@ private:
     QSet<QString> excludedKeys_;
     std::optional<TitleBarIconCache> titleBarIconCache_;
     QList<RunningApplication> previousApps_;
+    // The filter settings as the visible list was last computed with; refreshed only when the
+    // preferences announce a write, which always sends an update message right after.
+    bool regularOnly_ = true;
+    ProcessType processType_ = ProcessType::All;
 };
 
 template <>

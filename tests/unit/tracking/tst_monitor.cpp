@@ -1,5 +1,6 @@
 #include "MonitorFixture.h"
 
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -40,6 +41,7 @@ private Q_SLOTS:
     void publicationIsDroppedWhenMonitorIsGone();
     void activationWithoutRecordKeepsFrontmost();
     void filterSettingsRecomputeForEveryBinding();
+    void publishedListAlwaysMatchesTheHistory();
 
 private:
     std::unique_ptr<Fixture> f;
@@ -308,6 +310,57 @@ void MonitorTest::filterSettingsRecomputeForEveryBinding() {
     QCOMPARE(otherSettings.count(), 2);
     Fixture::settle();
     QCOMPARE(otherList.count(), 1);
+}
+
+void MonitorTest::publishedListAlwaysMatchesTheHistory() {
+    // A long scripted day of launches, quits, activations, filter changes and exclusions, a few
+    // messages per event-loop turn: after every turn the published list is the filtered history,
+    // newest first, however the monitor got there.
+    QRandomGenerator random(20261216);
+    QList<RunningApplication> known;
+    for (int i = 0; i < 12; ++i) {
+        const auto policy = ActivationPolicy(i % 3 == 2 ? 1 : 0);
+        const std::optional<QString> bundle =
+            i % 4 == 3 ? std::nullopt
+                       : std::optional(QStringLiteral("org.example.App%1").arg(i % 9));
+        known.append(FakeWorkspace::application(200 + i, bundle, QStringLiteral("App%1").arg(i),
+                                                Fixture::at(6, i), policy));
+    }
+    f->workspace.setRunningApplications(known.mid(0, 6));
+    f->workspace.setFrontmost(202);
+    Monitor& monitor = f->start();
+    qint32 nextPid = 300;
+
+    for (int turn = 0; turn < 300; ++turn) {
+        const int messages = 1 + random.bounded(3);
+        for (int m = 0; m < messages; ++m) {
+            const QList<RunningApplication> running = f->workspace.runningApplications();
+            const int choice = random.bounded(100);
+            if (choice < 55 && !running.isEmpty()) {
+                f->workspace.activate(running.at(random.bounded(running.size())).processIdentifier);
+            } else if (choice < 67) {
+                RunningApplication launched = known.at(random.bounded(known.size()));
+                launched.processIdentifier = nextPid++;
+                f->workspace.launch(launched);
+            } else if (choice < 77 && !running.isEmpty()) {
+                f->workspace.quit(running.at(random.bounded(running.size())).processIdentifier);
+            } else if (choice < 85) {
+                monitor.setProcessType(Monitor::ProcessType(random.bounded(3)));
+            } else if (choice < 90) {
+                monitor.setShowRegularAppsOnly(random.bounded(2) == 1);
+            } else if (choice < 95) {
+                monitor.exclude(monitor.processes().at(random.bounded(monitor.processes().size())));
+            } else if (!monitor.excludedEntries().isEmpty()) {
+                monitor.include(monitor.excludedEntries().first().stableKey);
+            }
+        }
+        Fixture::settle();
+        QList<TrackedApp> expected =
+            Monitor::filteredProcesses(monitor.processes(), monitor.showRegularAppsOnly(),
+                                       monitor.processType(), monitor.excludedKeys());
+        std::reverse(expected.begin(), expected.end());
+        QVERIFY2(monitor.publishedProcesses() == expected, qPrintable(QString::number(turn)));
+    }
 }
 
 QTEST_MAIN(MonitorTest)
