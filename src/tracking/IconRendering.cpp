@@ -28,7 +28,9 @@ public:
         painter->translate(rect.topLeft());
         painter->scale(rect.width() / qreal(kFramedIconSize),
                        rect.height() / qreal(kFramedIconSize));
-        QColor colour = QGuiApplication::palette().color(QPalette::WindowText);
+        const bool hasPalette = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+        QColor colour =
+            (hasPalette ? QGuiApplication::palette() : QPalette()).color(QPalette::WindowText);
         colour.setAlphaF(kFrameAlpha);
         painter->setPen(QPen(colour, kFrameLineWidth));
         painter->setBrush(Qt::NoBrush);

@@ -2,6 +2,8 @@
 
 #include "common/Symbols.h"
 
+#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QHashFunctions>
 #include <QPainter>
 #include <QtMath>
@@ -20,7 +22,10 @@ QImage renderIcon(const RunningApplication& application, qreal devicePixelRatio)
     QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(ratio);
     image.fill(Qt::transparent);
-    if (!source.isNull()) {
+    // Icons paint through the GUI application; a core-only process (a command-line client, a
+    // test without a GUI application) gets a blank icon of the right size instead of a crash.
+    const bool canPaint = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+    if (canPaint && !source.isNull()) {
         QPainter painter(&image);
         source.paint(&painter, QRect(0, 0, TrackedApp::iconSize, TrackedApp::iconSize));
     }
