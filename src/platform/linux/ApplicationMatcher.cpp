@@ -178,9 +178,7 @@ std::optional<DesktopEntry> ApplicationMatcher::bySystemdUnit(
     }
     // Children inherit the unit: a shell or editor started inside a terminal's scope is not the
     // terminal, unless it runs the entry's own program.
-    const bool runsEntryProgram =
-        program && (entry->executables.contains(*program) ||
-                    entry->executables.contains(QFileInfo(*program).canonicalFilePath()));
+    const bool runsEntryProgram = program && entry->executables.contains(*program);
     if (runsEntryProgram || isUnitMainProcess(pid, *cgroup)) {
         return entry;
     }

@@ -170,14 +170,9 @@ std::optional<DesktopEntry> DesktopEntries::entryForExecutable(const QString& pr
     if (!QDir::isAbsolutePath(program) || isInterpreter(program)) {
         return std::nullopt;
     }
-    QStringList candidates;
-    for (const QString& path : {QDir::cleanPath(program), QFileInfo(program).canonicalFilePath()}) {
-        for (const QString& id : m_index->idsByExecutable.value(path)) {
-            if (!candidates.contains(id)) {
-                candidates.append(id);
-            }
-        }
-    }
+    // The index holds each program as written and canonical, so the kernel's canonical exe
+    // path and an argv[0] found in PATH both meet it without resolving links here.
+    const QStringList candidates = m_index->idsByExecutable.value(QDir::cleanPath(program));
     if (candidates.size() == 1) {
         return entry(candidates.constFirst());
     }

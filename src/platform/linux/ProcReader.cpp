@@ -61,21 +61,30 @@ std::optional<qint64> parseInteger(QByteArrayView text) {
     return value;
 }
 
-// The fields of /proc/PID/stat after the command name. The name may hold spaces and ')', so
-// the fields start after the last ')'. Index 0 is field 3 (state).
-QList<QByteArray> statFieldsAfterName(const QByteArray& stat) {
+// One numbered field of /proc/PID/stat (as numbered in proc(5)). The command name, field 2, may
+// hold spaces and ')', so counting starts after the last ')' with field 3.
+QByteArrayView statFieldAfterName(const QByteArray& stat, int field) {
     const qsizetype close = stat.lastIndexOf(')');
-    if (close < 0) {
+    if (close < 0 || field < 3) {
         return {};
     }
-    QList<QByteArray> fields;
-    for (const auto& part : stat.sliced(close + 1).split(' ')) {
-        const QByteArray field = part.trimmed();
-        if (!field.isEmpty()) {
-            fields.append(field);
+    qsizetype at = close + 1;
+    for (int current = 3;; ++current) {
+        while (at < stat.size() && (stat.at(at) == ' ' || stat.at(at) == '\n')) {
+            ++at;
         }
+        qsizetype end = at;
+        while (end < stat.size() && stat.at(end) != ' ' && stat.at(end) != '\n') {
+            ++end;
+        }
+        if (end == at) {
+            return {};
+        }
+        if (current == field) {
+            return QByteArrayView(stat.constData() + at, end - at);
+        }
+        at = end;
     }
-    return fields;
 }
 
 bool isSafeCgroupPath(const QString& path) {
@@ -100,18 +109,26 @@ std::optional<QByteArray> ProcReader::readFile(qint32 pid, const char* name,
 
 QList<qint32> ProcReader::userPids() const {
     QList<qint32> pids;
+    QHash<qint32, uid_t> owners;
     DIR* dir = ::opendir(QFile::encodeName(m_procRoot).constData());
     if (dir == nullptr) {
+        m_owners.clear();
         return pids;
     }
     while (const dirent* entry = ::readdir(dir)) {
         const auto pid = parseInteger(entry->d_name);
-        if (pid && *pid > 0 && *pid <= std::numeric_limits<qint32>::max() &&
-            isUsers(qint32(*pid))) {
-            pids.append(qint32(*pid));
+        if (!pid || *pid <= 0 || *pid > std::numeric_limits<qint32>::max()) {
+            continue;
+        }
+        if (const auto owner = uid(qint32(*pid))) {
+            owners.insert(qint32(*pid), *owner);
+            if (*owner == m_user) {
+                pids.append(qint32(*pid));
+            }
         }
     }
     ::closedir(dir);
+    m_owners = std::move(owners);
     std::sort(pids.begin(), pids.end());
     return pids;
 }
@@ -135,6 +152,11 @@ std::optional<uid_t> ProcReader::uid(qint32 pid) const {
 }
 
 bool ProcReader::isUsers(qint32 pid) const {
+    // A process keeps its real uid unless it changes it itself, which a user's process cannot
+    // do towards another user; the owners seen by the last listing stand until the next one.
+    if (const auto known = m_owners.constFind(pid); known != m_owners.cend()) {
+        return *known == m_user;
+    }
     const auto owner = uid(pid);
     return owner && *owner == m_user;
 }
@@ -144,7 +166,7 @@ std::optional<qint64> ProcReader::statField(qint32 pid, int field) const {
     if (!stat) {
         return std::nullopt;
     }
-    const auto value = parseInteger(statFieldsAfterName(*stat).value(field - 3));
+    const auto value = parseInteger(statFieldAfterName(*stat, field));
     if (!value || *value < 0) {
         return std::nullopt;
     }

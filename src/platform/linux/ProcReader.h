@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -24,7 +25,8 @@ public:
     const QString& procRoot() const { return m_procRoot; }
     uid_t user() const { return m_user; }
 
-    // Every pid under the root whose process belongs to the user, ascending.
+    // Every pid under the root whose process belongs to the user, ascending. The owners it reads
+    // also answer the ownership checks of the look-ups below until the next listing.
     QList<qint32> userPids() const;
 
     // The owner's real uid; the other look-ups below answer only for the user's processes.
@@ -65,4 +67,5 @@ private:
     QString m_cgroupRoot;
     uid_t m_user;
     mutable std::optional<qint64> m_bootTime;
+    mutable QHash<qint32, uid_t> m_owners;  // as of the last userPids()
 };

@@ -58,17 +58,24 @@ bool ProcessExitWatcher::watch(qint32 pid, const std::optional<QDateTime>& launc
         return false;
     }
     // The start time is read only once the pidfd holds the process, so both name the same one.
-    const auto ticks = fd >= 0 ? m_proc.startTicks(pid) : std::nullopt;
+    quint64 ticks = 0;
+    bool alive = false;
+    if (fd >= 0) {
+        if (const auto read = m_proc.startTicks(pid)) {
+            ticks = *read;
+            alive = true;
+        }
+    }
     const bool sameAsCaller = !launchDate || m_proc.startTime(pid) == launchDate;
     auto existing = m_watched.find(pid);
-    if (existing != m_watched.end() && (!ticks || existing->startTicks != *ticks)) {
+    if (existing != m_watched.end() && (!alive || existing->startTicks != ticks)) {
         // The process we watched is gone and its pid already reused (or gone too).
         release(*existing);
         m_watched.erase(existing);
         reportExit(pid);
         existing = m_watched.end();
     }
-    if (!ticks || !sameAsCaller) {
+    if (!alive || !sameAsCaller) {
         if (fd >= 0) {
             ::close(fd);
         }
@@ -83,7 +90,7 @@ bool ProcessExitWatcher::watch(qint32 pid, const std::optional<QDateTime>& launc
     }
     Watch watch;
     watch.fd = fd;
-    watch.startTicks = *ticks;
+    watch.startTicks = ticks;
     watch.notifier = new QSocketNotifier(qintptr(fd), QSocketNotifier::Read, this);
     connect(watch.notifier, &QSocketNotifier::activated, this, [this, pid] {
         unwatch(pid);
