@@ -142,13 +142,15 @@ void ExclusionsTest::damagedStoredListReadsEmptyAndStays() {
 }
 
 void ExclusionsTest::includingAnAbsentKeyStillWritesAndRefreshes() {
-    f->workspace.setRunningApplications({kEditor});
+    f->workspace.setRunningApplications({kEditor, kKernel});
     Monitor& monitor = f->start();
     Fixture::settle();
     QSignalSpy writes(&f->preferences, &Preferences::valueChanged);
     QSignalSpy entriesChanged(&monitor, &Monitor::excludedEntriesChanged);
     QSignalSpy listChanged(&monitor, &Monitor::publishedProcessesChanged);
 
+    // The workspace's front changes without telling anyone; only a recomputation notices.
+    f->workspace.setFrontmost(0);
     monitor.include(QStringLiteral("org.example.Nothing"));
     QCOMPARE(writesOf(writes, "_excludedProcesses"), 1);
     QCOMPARE(f->preferences.dataValue(PreferenceKeys::excludedProcesses),
@@ -156,7 +158,8 @@ void ExclusionsTest::includingAnAbsentKeyStillWritesAndRefreshes() {
     QCOMPARE(entriesChanged.count(), 1);
     Fixture::settle();
     QCOMPARE(listChanged.count(), 0);
-    QCOMPARE(Fixture::names(monitor.publishedProcesses()), QStringList{"Editor"});
+    QCOMPARE(Fixture::names(monitor.publishedProcesses()), (QStringList{"Editor", "kernel_task"}));
+    QCOMPARE(monitor.frontmostApp()->name, QStringLiteral("kernel_task"));
 }
 
 void ExclusionsTest::excludeThenIncludeStoresAnEmptyArray() {

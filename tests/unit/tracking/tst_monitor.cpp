@@ -225,6 +225,14 @@ void MonitorTest::updateRepublishesNothingWhenNothingChanged() {
     QCOMPARE(monitor.processes(), before);
     QCOMPARE(frontmostSpy.count(), 0);
     QCOMPARE(listSpy.count(), 0);
+
+    // Writing the setting it already has still recomputes: a silent change of front shows.
+    f->workspace.setFrontmost(11);
+    monitor.setProcessType(Monitor::ProcessType::All);
+    Fixture::settle();
+    QCOMPARE(frontmostSpy.count(), 1);
+    QCOMPARE(monitor.frontmostApp()->name, QStringLiteral("A"));
+    QCOMPARE(listSpy.count(), 0);
 }
 
 void MonitorTest::frontmostExcludedIsStillPublished() {
