@@ -1,11 +1,11 @@
 #include "shell/AboutWindow.h"
 
+#include "common/AppIcon.h"
 #include "common/BundleInfo.h"
-#include "common/Symbols.h"
 
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPixmap>
 #include <QVBoxLayout>
 
 namespace {
@@ -36,12 +36,9 @@ AboutWindow::AboutWindow(QWidget* parent)
     setWindowTitle(tr("About"));
     setFixedSize(kSize);
 
-    QIcon icon = QGuiApplication::windowIcon();
-    if (icon.isNull()) {
-        icon = Symbols::icon(QStringLiteral("app"));
-    }
     auto* iconLabel = new QLabel(this);
-    iconLabel->setPixmap(icon.pixmap(QSize(kIconSize, kIconSize), devicePixelRatioF()));
+    iconLabel->setPixmap(
+        QPixmap::fromImage(AppIcon::image(QSize(kIconSize, kIconSize), devicePixelRatioF())));
     iconLabel->setFixedWidth(120);
     iconLabel->setAlignment(Qt::AlignCenter);
     iconLabel->setAccessibleName(tr("Application icon"));

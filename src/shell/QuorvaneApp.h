@@ -1,7 +1,11 @@
 #pragma once
 
+#include "common/Clock.h"
 #include "common/WindowSize.h"
+#include "services/Preferences.h"
 #include "shell/ApplicationCommands.h"
+#include "shell/StatusItem.h"
+#include "tracking/Workspace.h"
 
 #include <QObject>
 #include <QPointer>
@@ -11,13 +15,9 @@
 #include <memory>
 
 class BarView;
-class Clock;
 class ContentView;
 class Monitor;
-class Preferences;
 class QWidget;
-class StatusItem;
-class Workspace;
 
 // The application: owns the workspace, the preferences, the clock and the tracking model for the
 // life of the process, shows the tray item with BarView as its label, and opens and dismisses
