@@ -297,9 +297,17 @@ std::optional<QList<qint32>> ProcReader::cgroupPids(const QString& cgroupPath) c
     if (!isSafeCgroupPath(cgroupPath)) {
         return std::nullopt;
     }
-    const QByteArray path = QFile::encodeName(m_cgroupRoot + cgroupPath + u"/cgroup.procs");
-    const auto procs =
-        readAllBounded(::open(path.constData(), O_RDONLY | O_CLOEXEC), kCgroupProcsBytes);
+    // cgroup2 mounted alone, or beside the v1 hierarchies (hybrid: "unified", and systemd's
+    // own named hierarchy, whose paths cgroupPath() may have answered).
+    std::optional<QByteArray> procs;
+    for (const QString& mount :
+         {m_cgroupRoot, QString(m_cgroupRoot + u"/unified"), QString(m_cgroupRoot + u"/systemd")}) {
+        const QByteArray path = QFile::encodeName(mount + cgroupPath + u"/cgroup.procs");
+        procs = readAllBounded(::open(path.constData(), O_RDONLY | O_CLOEXEC), kCgroupProcsBytes);
+        if (procs) {
+            break;
+        }
+    }
     if (!procs) {
         return std::nullopt;
     }

@@ -91,6 +91,14 @@ private Q_SLOTS:
         const ProcReader reader(proc.procRoot(), proc.cgroupRoot());
         QCOMPARE(reader.cgroupPath(12),
                  std::optional<QString>(QStringLiteral("/user.slice/app-foo-3.scope")));
+        // Its members are listed in systemd's own hierarchy beside the unified one.
+        QVERIFY(QDir().mkpath(proc.cgroupRoot() +
+                              QStringLiteral("/systemd/user.slice/app-foo-3.scope")));
+        ProcFixture::write(
+            proc.cgroupRoot() + QStringLiteral("/systemd/user.slice/app-foo-3.scope/cgroup.procs"),
+            "12\n13\n");
+        QCOMPARE(reader.cgroupPids(QStringLiteral("/user.slice/app-foo-3.scope")),
+                 std::optional(QList<qint32>{12, 13}));
     }
 
     void onlyTheUsersProcessesAnswer() {
