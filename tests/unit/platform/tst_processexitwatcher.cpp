@@ -9,6 +9,15 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstddef>
+
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 class ProcessExitWatcherTest : public QObject {
     Q_OBJECT
 
@@ -83,6 +92,37 @@ private Q_SLOTS:
         QVERIFY(watcher.isWatching(pid));  // the new process is watched in its place
         child.kill();
         QTRY_COMPARE(child.state(), QProcess::NotRunning);
+    }
+
+    void withoutPidfdNothingIsWatched() {
+        // A child whose kernel, as far as it can tell, has no pidfd_open (a seccomp filter
+        // answers ENOSYS, as an old kernel or a strict sandbox does).
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            sock_filter filter[] = {
+                BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+                BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_pidfd_open, 0, 1),
+                BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | ENOSYS),
+                BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+            };
+            sock_fprog program{sizeof(filter) / sizeof(filter[0]), filter};
+            if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 ||
+                ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0) {
+                ::_exit(2);
+            }
+            const ProcReader proc;
+            ProcessExitWatcher watcher(proc);
+            const bool watched = watcher.watch(qint32(::getppid()));
+            ::_exit(!watched && !watcher.isAvailable() && !watcher.isWatching(::getppid()) ? 0 : 1);
+        }
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY(WIFEXITED(status));
+        if (WEXITSTATUS(status) == 2) {
+            QSKIP("seccomp filters are refused here");
+        }
+        QCOMPARE(WEXITSTATUS(status), 0);
     }
 };
 
