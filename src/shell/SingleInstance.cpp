@@ -30,6 +30,9 @@ SingleInstance::SingleInstance(const QDBusConnection& bus, QObject* parent)
 }
 
 SingleInstance::~SingleInstance() {
+    if (m_ownsName) {
+        m_bus.unregisterService(QString::fromLatin1(kServiceName));
+    }
     if (m_exported) {
         m_bus.unregisterObject(QString::fromLatin1(kObjectPath));
     }
@@ -55,6 +58,7 @@ SingleInstance::Outcome SingleInstance::claimOnBus() {
             m_bus.interface()->registerService(service, QDBusConnectionInterface::DontQueueService,
                                                QDBusConnectionInterface::DontAllowReplacement);
         if (owned.isValid() && owned.value() == QDBusConnectionInterface::ServiceRegistered) {
+            m_ownsName = true;
             return Outcome::Primary;
         }
         const QDBusMessage call = QDBusMessage::createMethodCall(

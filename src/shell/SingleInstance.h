@@ -52,5 +52,6 @@ private:
     QObject* m_busObject;
     ApplicationBusAdaptor* m_adaptor;
     bool m_exported = false;
+    bool m_ownsName = false;
     std::unique_ptr<QLockFile> m_lock;
 };

@@ -1,5 +1,6 @@
 // Our StatusNotifierItem against a StatusNotifierWatcher and a notification server written here,
 // all on a private session bus (the test runs under dbus-run-session).
+#include "BusCall.h"
 #include "ManualClock.h"
 #include "shell/PanelWindow.h"
 #include "shell/SniStatusItem.h"
@@ -35,13 +36,8 @@ QDBusConnection hostBus() {
     return bus;
 }
 
-// Waits for the reply while the event loop runs, so our own item (same thread) can answer.
 QDBusMessage ask(const QDBusMessage& call) {
-    QDBusPendingCall pending = hostBus().asyncCall(call, 5000);
-    if (!QTest::qWaitFor([&] { return pending.isFinished(); }, 6000)) {
-        return QDBusMessage();
-    }
-    return pending.reply();
+    return callAndWait(hostBus(), call);
 }
 
 QVariant itemProperty(const QString& name) {

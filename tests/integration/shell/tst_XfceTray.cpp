@@ -1,0 +1,118 @@
+// Our StatusNotifierItem in a real host: xfce4-panel 4.18's status tray under Xvfb + openbox, on
+// a private session bus. Screenshots land beside the test's build folder for a person to check.
+#include "BusCall.h"
+#include "ManualClock.h"
+#include "X11Probe.h"
+#include "shell/PanelWindow.h"
+#include "shell/TrayPresence.h"
+
+#include <QApplication>
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusVariant>
+#include <QPixmap>
+#include <QScreen>
+#include <QTest>
+
+namespace {
+constexpr QRgb kIconColour = 0xff129a56;
+
+QString screenshotPath(const QString& name) {
+    return qEnvironmentVariable("QUORVANE_TEST_TMP") + QStringLiteral("/../") + name;
+}
+
+QDBusConnection hostSide() {
+    static QDBusConnection bus =
+        QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("observer"));
+    return bus;
+}
+
+QStringList registeredItems() {
+    QDBusMessage get = QDBusMessage::createMethodCall(
+        QStringLiteral("org.kde.StatusNotifierWatcher"), QStringLiteral("/StatusNotifierWatcher"),
+        QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+    get << QStringLiteral("org.kde.StatusNotifierWatcher")
+        << QStringLiteral("RegisteredStatusNotifierItems");
+    const QDBusMessage reply = callAndWait(hostSide(), get);
+    return reply.arguments().value(0).value<QDBusVariant>().variant().toStringList();
+}
+}  // namespace
+
+class XfceTrayTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void ourItemShowsInThePanelAndOpensThePanelWindow() {
+        QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+        QVERIFY(QDBusConnection::sessionBus().isConnected());
+        QVERIFY(hostSide().isConnected());
+
+        TrayPresence tray(QDBusConnection::sessionBus());
+        QCOMPARE(tray.kind(), TrayPresence::Kind::StatusNotifier);
+        QPixmap pixmap(48, 48);
+        pixmap.fill(QColor::fromRgb(kIconColour));
+        tray.setIcon(QIcon(pixmap));
+        tray.setToolTip(QStringLiteral("Text Editor"));
+        tray.setLabel(QStringLiteral("Text Editor"));
+        tray.setMenuEntry(QStringLiteral("Text_Editor"), QIcon(pixmap));
+
+        // The panel's own watcher lists us (hosts write the bus name, some add the object path).
+        const QString service = QStringLiteral("org.kde.StatusNotifierItem-%1-1")
+                                    .arg(QCoreApplication::applicationPid());
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                const QStringList items = registeredItems();
+                return std::any_of(items.begin(), items.end(), [&](const QString& item) {
+                    return item == service || item.startsWith(service + QLatin1Char('/')) ||
+                           item.startsWith(QDBusConnection::sessionBus().baseService() +
+                                           QLatin1Char('/'));
+                });
+            }(),
+            10000);
+
+        // The host draws our pixmap in the panel along the top edge.
+        QRect icon;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (icon = areaOfColour(takeScreenshot(screenshotPath(QStringLiteral("tst_XfceTray.png"))),
+                                 QRect(0, 0, 1280, 40), kIconColour),
+             icon.width() >= 12 && icon.height() >= 12),
+            10000);
+        qInfo() << "the panel drew our icon at" << icon;
+
+        PanelWindow panel;
+        ManualClock clock;
+        panel.setClock(&clock);
+        panel.setPanelSize(QSize(300, 200));
+        connect(&tray, &StatusItem::activated, &panel,
+                [&](const QPoint& point) { panel.toggle(point, tray.geometry()); });
+
+        // A click on it: the host calls Activate with the pointer's position.
+        const QPoint click = icon.center();
+        QVERIFY(
+            xdotool({QStringLiteral("mousemove"), QString::number(click.x()),
+                     QString::number(click.y()), QStringLiteral("click"), QStringLiteral("1")}));
+        QTRY_VERIFY(panel.isVisible());
+        QCOMPARE(panel.geometry().left(), click.x());
+        QVERIFY(panel.geometry().top() > icon.bottom());
+        QVERIFY(panel.geometry().top() <= panel.screen()->availableGeometry().top() + 1 ||
+                panel.geometry().top() == click.y() + 1);
+        takeScreenshot(screenshotPath(QStringLiteral("tst_XfceTray-panel.png")));
+        QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("Escape")}));
+        QTRY_VERIFY(!panel.isVisible());
+
+        // A right click: the host draws our one-item menu itself.
+        QVERIFY(
+            xdotool({QStringLiteral("mousemove"), QString::number(click.x()),
+                     QString::number(click.y()), QStringLiteral("click"), QStringLiteral("3")}));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !areaOfColour(takeScreenshot(screenshotPath(QStringLiteral("tst_XfceTray-menu.png"))),
+                          QRect(0, icon.bottom() + 1, 1280, 100), kIconColour)
+                 .isEmpty(),
+            10000);
+        QVERIFY(!panel.isVisible());
+        QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("Escape")}));
+    }
+};
+
+QTEST_MAIN(XfceTrayTest)
+#include "tst_XfceTray.moc"
