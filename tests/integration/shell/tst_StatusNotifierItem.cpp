@@ -310,7 +310,7 @@ private Q_SLOTS:
         QTest::addColumn<QPoint>("hostPoint");
         QTest::addColumn<QPoint>("cursor");
         QTest::addColumn<QRect>("expected");
-        // The offscreen screen is 800 x 600; the panel is 200 x 150.
+        // The offscreen screen is 800 x 800; the panel is 200 x 150.
         QTest::newRow("under the click")
             << QPoint(100, 20) << QPoint(5, 5) << QRect(100, 21, 200, 150);
         QTest::newRow("above a click at the bottom")
