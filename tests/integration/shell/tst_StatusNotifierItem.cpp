@@ -4,6 +4,7 @@
 #include "ManualClock.h"
 #include "shell/PanelWindow.h"
 #include "shell/SniStatusItem.h"
+#include "shell/StatusNotifierTypes.h"
 #include "shell/TrayPresence.h"
 
 #include <QApplication>
@@ -16,6 +17,7 @@
 #include <QDBusObjectPath>
 #include <QDBusPendingCall>
 #include <QDBusVariant>
+#include <QMenu>
 #include <QPainter>
 #include <QPixmap>
 #include <QSignalSpy>
@@ -346,6 +348,36 @@ private Q_SLOTS:
         // A second click on the item closes it.
         QCOMPARE(ask(activate).type(), QDBusMessage::ReplyMessage);
         QTRY_VERIFY(!panel.isVisible());
+    }
+
+    void contextMenuShowsOurMenuAtThePoint() {
+        TrayPresence tray(QDBusConnection::sessionBus());
+        QTRY_COMPARE(m_watcher.registered.size(), 1);
+        tray.setMenuEntry(QStringLiteral("Files"), QIcon());
+        QDBusMessage contextMenu = QDBusMessage::createMethodCall(
+            ourItemService(), QStringLiteral("/StatusNotifierItem"),
+            QStringLiteral("org.kde.StatusNotifierItem"), QStringLiteral("ContextMenu"));
+        contextMenu << 200 << 30;
+        QCOMPARE(ask(contextMenu).type(), QDBusMessage::ReplyMessage);
+        QTRY_VERIFY(qobject_cast<QMenu*>(QApplication::activePopupWidget()));
+        QMenu* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        // The host does not say where the item is: the menu opens at the click.
+        QCOMPARE(menu->pos(), QPoint(200, 30));
+        QCOMPARE(menu->actions().size(), 1);
+        QCOMPARE(menu->actions().first()->text(), QStringLiteral("Files"));
+        menu->close();
+    }
+
+    void pixmapsForHighDensityScreens() {
+        QPixmap pixmap(64, 64);
+        pixmap.fill(QColor(0x12, 0x34, 0x56));
+        QList<int> sides;
+        for (const StatusNotifierPixmap& scaled :
+             StatusNotifierTypes::pixmaps(QIcon(pixmap), 2.0)) {
+            sides << scaled.width;
+        }
+        QCOMPARE(sides, (QList<int>{16, 22, 24, 32, 44, 48, 64, 96}));
+        QVERIFY(StatusNotifierTypes::pixmaps(QIcon(), 1.0).isEmpty());
     }
 
     void menuNamesTheFrontApplication() {
