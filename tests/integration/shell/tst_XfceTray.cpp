@@ -78,6 +78,8 @@ private Q_SLOTS:
              icon.width() >= 12 && icon.height() >= 12),
             10000);
         qInfo() << "the panel drew our icon at" << icon;
+        // One icon: the panel's XEmbed tray does not show a second one beside it.
+        QVERIFY(icon.width() <= 32 && icon.height() <= 32);
 
         PanelWindow panel;
         ManualClock clock;
