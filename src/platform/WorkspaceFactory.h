@@ -1,0 +1,16 @@
+#pragma once
+
+#include "tracking/Workspace.h"
+
+#include <QProcessEnvironment>
+#include <QString>
+
+#include <memory>
+
+// Chooses the workspace for this session once, at start: the X11 workspace when an X display is
+// reachable, also on a Wayland session through Xwayland (which shows only Xwayland's windows,
+// and says so in the log). With no display at all it returns null and fills `error` with the
+// text the caller prints on stderr before it exits with status 1.
+std::unique_ptr<Workspace> createWorkspace(
+    QString& error,
+    const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());

@@ -1,0 +1,153 @@
+#include "platform/x11/XcbConnection.h"
+
+#include "services/Log.h"
+
+#include <QAbstractEventDispatcher>
+#include <QList>
+#include <QSocketNotifier>
+
+#include <xcb/res.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace {
+struct FreeDeleter {
+    void operator()(void* pointer) const { std::free(pointer); }
+};
+template <typename T>
+using XcbReply = std::unique_ptr<T, FreeDeleter>;
+}  // namespace
+
+XcbConnection::XcbConnection(const QByteArray& displayName, QObject* parent) : QObject(parent) {
+    int screenNumber = 0;
+    m_connection =
+        xcb_connect(displayName.isEmpty() ? nullptr : displayName.constData(), &screenNumber);
+    if (xcb_connection_has_error(m_connection)) {
+        logError(QStringLiteral("Cannot connect to the X display %1")
+                     .arg(QString::fromLocal8Bit(displayName.isEmpty() ? qgetenv("DISPLAY")
+                                                                       : displayName)));
+        return;
+    }
+    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(m_connection));
+    for (int i = 0; screens.rem > 0 && i < screenNumber; ++i) {
+        xcb_screen_next(&screens);
+    }
+    if (screens.rem == 0) {
+        logError(QStringLiteral("The X display has no screen %1").arg(screenNumber));
+        return;
+    }
+    m_root = screens.data->root;
+    m_alive = true;
+
+    const xcb_query_extension_reply_t* resource = xcb_get_extension_data(m_connection, &xcb_res_id);
+    if (resource && resource->present) {
+        XcbReply<xcb_res_query_version_reply_t> version(xcb_res_query_version_reply(
+            m_connection, xcb_res_query_version(m_connection, 1, 2), nullptr));
+        m_hasClientIds = version && (version->server_major > 1 ||
+                                     (version->server_major == 1 && version->server_minor >= 2));
+    }
+
+    m_notifier =
+        new QSocketNotifier(xcb_get_file_descriptor(m_connection), QSocketNotifier::Read, this);
+    connect(m_notifier, &QSocketNotifier::activated, this, &XcbConnection::readEvents);
+    // A reply read on behalf of a request may have pulled events off the socket; they sit in
+    // xcb's queue, where the socket notifier cannot see them.
+    if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(thread())) {
+        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this,
+                &XcbConnection::readQueuedEvents);
+    }
+    checkConnection();
+}
+
+XcbConnection::~XcbConnection() {
+    delete m_notifier;
+    if (m_connection) {
+        xcb_disconnect(m_connection);
+    }
+}
+
+bool XcbConnection::isAlive() {
+    checkConnection();
+    return m_alive;
+}
+
+void XcbConnection::internAtoms(std::initializer_list<const char*> names) {
+    if (!isAlive()) {
+        return;
+    }
+    QList<std::pair<QByteArray, xcb_intern_atom_cookie_t>> cookies;
+    for (const char* name : names) {
+        const QByteArray key(name);
+        if (!m_atoms.contains(key)) {
+            cookies.append({key, xcb_intern_atom(m_connection, 0, key.size(), key.constData())});
+        }
+    }
+    for (const auto& [key, cookie] : cookies) {
+        XcbReply<xcb_intern_atom_reply_t> reply(
+            xcb_intern_atom_reply(m_connection, cookie, nullptr));
+        if (reply) {
+            m_atoms.insert(key, reply->atom);
+        }
+    }
+    checkConnection();
+}
+
+xcb_atom_t XcbConnection::atom(const char* name) {
+    const auto found = m_atoms.constFind(QByteArray(name));
+    if (found != m_atoms.cend()) {
+        return *found;
+    }
+    internAtoms({name});
+    return m_atoms.value(QByteArray(name), XCB_ATOM_NONE);
+}
+
+void XcbConnection::flush() {
+    if (m_alive) {
+        xcb_flush(m_connection);
+        checkConnection();
+    }
+}
+
+void XcbConnection::readEvents() {
+    if (!m_alive) {
+        return;
+    }
+    while (xcb_generic_event_t* event = xcb_poll_for_event(m_connection)) {
+        dispatch(event);
+        if (!m_alive) {
+            return;
+        }
+    }
+    checkConnection();
+}
+
+void XcbConnection::readQueuedEvents() {
+    if (!m_alive) {
+        return;
+    }
+    while (xcb_generic_event_t* event = xcb_poll_for_queued_event(m_connection)) {
+        dispatch(event);
+        if (!m_alive) {
+            return;
+        }
+    }
+}
+
+void XcbConnection::dispatch(xcb_generic_event_t* event) {
+    XcbReply<xcb_generic_event_t> owned(event);
+    Q_EMIT eventReceived(owned.get());
+    checkConnection();
+}
+
+void XcbConnection::checkConnection() {
+    if (!m_alive || !xcb_connection_has_error(m_connection)) {
+        return;
+    }
+    m_alive = false;
+    if (m_notifier) {
+        m_notifier->setEnabled(false);
+    }
+    logError(QStringLiteral("The connection to the X server was lost; window tracking stops"));
+    Q_EMIT lost();
+}
