@@ -1,0 +1,500 @@
+// The X11 workspace on a real X server: Xvfb + openbox brought up by headless-session.sh, real
+// clients (xterm, xmessage, the x11-test-window helper) and desktop entries in a private
+// XDG_DATA_HOME that is also the only data dir.
+#include "ManualClock.h"
+#include "X11TestClients.h"
+#include "platform/WorkspaceFactory.h"
+#include "platform/x11/X11Workspace.h"
+#include "platform/x11/XcbConnection.h"
+#include "services/Log.h"
+#include "services/Preferences.h"
+#include "tracking/Monitor.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <optional>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <cerrno>
+
+namespace {
+std::optional<RunningApplication> find(const QList<RunningApplication>& list, qint32 pid) {
+    for (const RunningApplication& app : list) {
+        if (app.processIdentifier == pid) {
+            return app;
+        }
+    }
+    return std::nullopt;
+}
+
+std::unique_ptr<X11Workspace> makeWorkspace() {
+    auto connection = std::make_unique<XcbConnection>();
+    if (!connection->isAlive()) {
+        return nullptr;
+    }
+    return std::make_unique<X11Workspace>(std::move(connection));
+}
+
+// Both workspace signals in the order they arrive: "list:PID,PID…" and "activate:PID".
+class EventLog : public QObject {
+public:
+    explicit EventLog(Workspace& workspace) {
+        connect(&workspace, &Workspace::runningApplicationsChanged, this,
+                [this](const QList<RunningApplication>& list) {
+                    QStringList pids;
+                    for (const RunningApplication& app : list) {
+                        pids.append(QString::number(app.processIdentifier));
+                    }
+                    events.append(QStringLiteral("list:") + pids.join(u','));
+                    lists.append(list);
+                });
+        connect(&workspace, &Workspace::applicationActivated, this,
+                [this](const RunningApplication& app) {
+                    events.append(QStringLiteral("activate:%1").arg(app.processIdentifier));
+                    activated.append(app.processIdentifier);
+                });
+    }
+    void clear() {
+        events.clear();
+        lists.clear();
+        activated.clear();
+    }
+    QStringList events;
+    QList<QList<RunningApplication>> lists;
+    QList<qint32> activated;
+};
+
+// Activates a window and waits until its application's activation is the latest one.
+#define ACTIVATE_AND_EXPECT(log, window, pid)                                                   \
+    do {                                                                                        \
+        QVERIFY(X11TestClients::activate(window));                                              \
+        QTRY_VERIFY_WITH_TIMEOUT(!(log).activated.isEmpty() && (log).activated.last() == (pid), \
+                                 10000);                                                        \
+    } while (false)
+
+// The root window's _NET_SUPPORTING_WM_CHECK as xprop prints it.
+QByteArray supportingWmCheck() {
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"), {"-root", "_NET_SUPPORTING_WM_CHECK"});
+    xprop.waitForFinished(5000);
+    return xprop.readAllStandardOutput().trimmed();
+}
+
+QByteArray fileContents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Whether our child `pid` has ended and been reaped (by us, or by GLib's child watch).
+bool reaped(qint32 pid) {
+    const pid_t result = ::waitpid(pid, nullptr, WNOHANG);
+    return result == pid || (result < 0 && errno == ECHILD);
+}
+
+void writeEntry(const QString& id, const QString& body) {
+    const QString folder = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/applications");
+    QDir().mkpath(folder);
+    QFile file(folder + u'/' + id + QStringLiteral(".desktop"));
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("[Desktop Entry]\nType=Application\n" + body.toUtf8());
+}
+}  // namespace
+
+class X11WorkspaceTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanup();
+    void matchesEachApplicationToItsEntry_data();
+    void matchesEachApplicationToItsEntry();
+    void neverMatchesAnInterpreterByItsExecutable();
+    void firstPopulationFollowsLaunchOrder();
+    void activationsFollowTheActiveWindow();
+    void launchIsListedBeforeItsActivation();
+    void dialogCountsForItsParent();
+    void quitAndRelaunchThroughTheWorkspace();
+    void lostConnectionIsLoggedOnceAndSurvived();
+    void choosesTheWorkspaceForTheSession();
+    void survivesTheWindowManagerBeingReplaced();
+
+private:
+    QString m_helperApp;
+    QString m_relaunchApp;
+    X11TestClients m_clients;
+};
+
+void X11WorkspaceTest::initTestCase() {
+    QVERIFY2(!qEnvironmentVariableIsEmpty("DISPLAY"), "run through headless-session.sh");
+    const QString data = qEnvironmentVariable("XDG_DATA_HOME");
+    // Only our entries count, whatever the machine has installed.
+    qputenv("XDG_DATA_DIRS", data.toUtf8());
+    const QString bin = QDir(data).absoluteFilePath(QStringLiteral("../bin"));
+    QDir().mkpath(bin);
+    m_helperApp = bin + QStringLiteral("/qv-helper-app");
+    m_relaunchApp = bin + QStringLiteral("/qv-relaunch");
+    for (const QString& copy : {m_helperApp, m_relaunchApp}) {
+        QFile::remove(copy);
+        QVERIFY(QFile::copy(X11TestClients::helperPath(), copy));
+        QVERIFY(QFile::setPermissions(copy, QFile::ReadOwner | QFile::ExeOwner));
+    }
+    writeEntry(QStringLiteral("org.quorvane.test.Notes"),
+               QStringLiteral("Name=Test Notes\nExec=env xterm -class QvNotes\n"
+                              "StartupWMClass=QvNotes\n"));
+    writeEntry(QStringLiteral("qvviewer"), QStringLiteral("Name=Test Viewer\nExec=env qvviewer\n"));
+    writeEntry(QStringLiteral("org.quorvane.test.Gtk"),
+               QStringLiteral("Name=Test Gtk\nExec=env qvgtk\n"));
+    writeEntry(
+        QStringLiteral("qv-helper-app"),
+        QStringLiteral("Name=Test Helper App\nExec=%1 --class nomatch,Nomatch\n").arg(m_helperApp));
+    writeEntry(QStringLiteral("qv-relaunch"),
+               QStringLiteral("Name=Test Relaunch\nExec=%1 --class relaunch,QvRelaunch\n"
+                              "StartupWMClass=QvRelaunch\n")
+                   .arg(m_relaunchApp));
+    writeEntry(QStringLiteral("qv-script"),
+               QStringLiteral("Name=Test Script\nExec=sh -c \"sleep 600; true\"\n"));
+}
+
+void X11WorkspaceTest::cleanup() {
+    m_clients.stopAll();
+}
+
+void X11WorkspaceTest::matchesEachApplicationToItsEntry_data() {
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("bundleIdentifier");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("windowIcon");
+
+    const QString helper = X11TestClients::helperPath();
+    QTest::newRow("StartupWMClass")
+        << QStringLiteral("xterm")
+        << QStringList{"-class", "QvNotes", "-xrm", "*input: true", "-e", "sleep", "600"}
+        << "org.quorvane.test.Notes"
+        << "Test Notes" << false;
+    QTest::newRow("desktop ID from WM_CLASS, ignoring case")
+        << helper << QStringList{"--class", "viewer,QvViewer"} << "qvviewer"
+        << "Test Viewer" << false;
+    QTest::newRow("_GTK_APPLICATION_ID")
+        << helper
+        << QStringList{"--class", "gtk,Gtk", "--gtk-application-id", "org.quorvane.test.Gtk"}
+        << "org.quorvane.test.Gtk"
+        << "Test Gtk" << false;
+    QTest::newRow("executable") << m_helperApp << QStringList{"--class", "nomatch,Nomatch"}
+                                << "qv-helper-app"
+                                << "Test Helper App" << false;
+    QTest::newRow("no _NET_WM_PID: pid through X-Resource, icon from the window")
+        << helper << QStringList{"--pid", "none", "--class", "anonymous,Anonymous", "--icon", "48"}
+        << QString() << "x11-test-window" << true;
+    QTest::newRow("Xt client without _NET_WM_PID")
+        << QStringLiteral("xmessage") << QStringList{"-xrm", "*input: true", "hello"} << QString()
+        << "xmessage" << false;
+}
+
+void X11WorkspaceTest::matchesEachApplicationToItsEntry() {
+    QFETCH(QString, program);
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, bundleIdentifier);
+    QFETCH(QString, name);
+    QFETCH(bool, windowIcon);
+
+    const auto workspace = makeWorkspace();
+    QVERIFY(workspace);
+    const bool helper =
+        program.endsWith(QLatin1String("x11-test-window")) || program == m_helperApp;
+    const auto client =
+        helper ? m_clients.startHelper(arguments, 1, program) : m_clients.start(program, arguments);
+    QVERIFY(client.pid > 0);
+    QTRY_VERIFY_WITH_TIMEOUT(find(workspace->runningApplications(), client.pid), 10000);
+
+    const RunningApplication app = *find(workspace->runningApplications(), client.pid);
+    QCOMPARE(app.bundleIdentifier.value_or(QString()), bundleIdentifier);
+    QCOMPARE(app.localizedName.value_or(QString()), name);
+    QCOMPARE(app.activationPolicy, ActivationPolicy::Regular);
+    if (!bundleIdentifier.isEmpty()) {
+        const QString entryPath = qEnvironmentVariable("XDG_DATA_HOME") +
+                                  QStringLiteral("/applications/") + bundleIdentifier +
+                                  QStringLiteral(".desktop");
+        QCOMPARE(app.bundleURL, QUrl::fromLocalFile(entryPath));
+    }
+    if (windowIcon) {
+        QVERIFY(app.icon && !app.icon->isNull());
+        QCOMPARE(app.icon->pixmap(48, 48).toImage().pixel(10, 10), 0xff3366ccu);
+    }
+}
+
+void X11WorkspaceTest::neverMatchesAnInterpreterByItsExecutable() {
+    // sh runs its script and stays (the script does not end in an exec); qv-script's Exec is sh.
+    const auto shell = m_clients.start(QStringLiteral("sh"), {"-c", "sleep 600; true"});
+    QVERIFY(shell.pid > 0);
+    const auto workspace = makeWorkspace();
+    QVERIFY(workspace);
+    for (const RunningApplication& app : workspace->runningApplications()) {
+        QVERIFY2(app.bundleIdentifier != QStringLiteral("qv-script"),
+                 qPrintable(
+                     QStringLiteral("pid %1 was taken for qv-script").arg(app.processIdentifier)));
+    }
+    QVERIFY(!find(workspace->runningApplications(), shell.pid));
+}
+
+void X11WorkspaceTest::firstPopulationFollowsLaunchOrder() {
+    const auto watching = makeWorkspace();
+    QVERIFY(watching);
+    const QList<QStringList> launches = {
+        {"--class", "first,QvFirst"}, {"--class", "second,QvSecond"}, {"--class", "third,QvThird"}};
+    QList<qint32> pids;
+    for (const QStringList& arguments : launches) {
+        const auto client = m_clients.startHelper(arguments);
+        QVERIFY(client.pid > 0);
+        pids.append(client.pid);
+        QTRY_VERIFY_WITH_TIMEOUT(find(watching->runningApplications(), client.pid), 10000);
+    }
+
+    // A workspace that starts now finds all three, oldest first, and the monitor's history too.
+    const auto workspace = makeWorkspace();
+    QVERIFY(workspace);
+    QList<qint32> listed;
+    for (const RunningApplication& app : workspace->runningApplications()) {
+        if (pids.contains(app.processIdentifier)) {
+            listed.append(app.processIdentifier);
+        }
+    }
+    QCOMPARE(listed, pids);
+
+    Preferences preferences(qEnvironmentVariable("XDG_CONFIG_HOME") +
+                            QStringLiteral("/first-population.conf"));
+    ManualClock clock;
+    Monitor monitor(*workspace, preferences, clock);
+    QStringList history;
+    for (const TrackedApp& record : monitor.processes()) {
+        if (record.stableKey == QString::number(pids.first()) ||
+            record.stableKey == QString::number(pids.at(1)) ||
+            record.stableKey == QString::number(pids.last())) {
+            history.append(record.stableKey);
+        }
+    }
+    QCOMPARE(history, (QStringList{QString::number(pids.at(0)), QString::number(pids.at(1)),
+                                   QString::number(pids.at(2))}));
+}
+
+void X11WorkspaceTest::activationsFollowTheActiveWindow() {
+    const auto one = m_clients.startHelper({"--class", "one,QvOne"});
+    const auto two = m_clients.startHelper({"--class", "two,QvTwo"}, 2);
+    QVERIFY(one.pid > 0 && two.pid > 0);
+    const auto workspace = makeWorkspace();
+    QVERIFY(workspace);
+    QTRY_VERIFY_WITH_TIMEOUT(find(workspace->runningApplications(), one.pid) &&
+                                 find(workspace->runningApplications(), two.pid),
+                             10000);
+    EventLog log(*workspace);
+
+    ACTIVATE_AND_EXPECT(log, one.windows.first(), one.pid);
+    log.clear();
+    ACTIVATE_AND_EXPECT(log, two.windows.first(), two.pid);
+    QCOMPARE(workspace->frontmostApplication()->processIdentifier, two.pid);
+    // The second window of the same application is not another activation, nor is the None
+    // openbox sets in between: the next one recorded is the switch back.
+    QVERIFY(X11TestClients::activate(two.windows.last()));
+    ACTIVATE_AND_EXPECT(log, one.windows.first(), one.pid);
+    QCOMPARE(log.activated, (QList<qint32>{two.pid, one.pid}));
+    QCOMPARE(workspace->frontmostApplication()->processIdentifier, one.pid);
+}
+
+void X11WorkspaceTest::launchIsListedBeforeItsActivation() {
+    const auto first = m_clients.startHelper({"--class", "early,QvEarly"});
+    QVERIFY(first.pid > 0);
+    const auto workspace = makeWorkspace();
+    QVERIFY(workspace);
+    QTRY_VERIFY_WITH_TIMEOUT(find(workspace->runningApplications(), first.pid), 10000);
+    EventLog log(*workspace);
+
+    const auto late = m_clients.startHelper({"--class", "late,QvLate"});
+    QVERIFY(late.pid > 0);
+    QVERIFY(X11TestClients::activate(late.windows.first()));
+    QTRY_VERIFY(log.activated.contains(late.pid));
+
+    const qsizetype activation = log.events.indexOf(QStringLiteral("activate:%1").arg(late.pid));
+    const qsizetype listing =
+        log.events.indexOf(QRegularExpression(QStringLiteral("^list:.*\\b%1$").arg(late.pid)));
+    QVERIFY2(listing >= 0 && listing < activation, qPrintable(log.events.join(u' ')));
+    // Appended: the new application is the last of the list that announced it.
+    QCOMPARE(log.lists.at(listing).last().processIdentifier, late.pid);
+    QVERIFY(find(log.lists.at(listing), first.pid));
+}
+
+void X11WorkspaceTest::dialogCountsForItsParent() {
+    const auto parent = m_clients.startHelper({"--class", "parent,QvParent"});
+    const auto other = m_clients.startHelper({"--class", "other,QvOther"});
+    QVERIFY(parent.pid > 0 && other.pid > 0);
+    // Another process's skip-taskbar dialog for the parent's window, as a portal shows one.
+    const auto dialog =
+        m_clients.startHelper({"--class", "chooser,QvChooser", "--type", "dialog", "--skip-taskbar",
+                               "--transient-for", QString::number(parent.windows.first())});
+    QVERIFY(dialog.pid > 0);
+    const auto workspace = makeWorkspace();
+    QVERIFY(workspace);
+    QTRY_VERIFY_WITH_TIMEOUT(find(workspace->runningApplications(), parent.pid) &&
+                                 find(workspace->runningApplications(), other.pid),
+                             10000);
+    EventLog log(*workspace);
+
+    ACTIVATE_AND_EXPECT(log, other.windows.first(), other.pid);
+    log.clear();
+    ACTIVATE_AND_EXPECT(log, dialog.windows.first(), parent.pid);
+    QCOMPARE(log.activated, QList<qint32>{parent.pid});
+    QCOMPARE(workspace->frontmostApplication()->processIdentifier, parent.pid);
+    if (const auto chooser = find(workspace->runningApplications(), dialog.pid)) {
+        QCOMPARE(chooser->activationPolicy, ActivationPolicy::Accessory);
+    }
+}
+
+void X11WorkspaceTest::quitAndRelaunchThroughTheWorkspace() {
+    const auto workspace = makeWorkspace();
+    QVERIFY(workspace);
+    Preferences preferences(qEnvironmentVariable("XDG_CONFIG_HOME") +
+                            QStringLiteral("/relaunch.conf"));
+    ManualClock clock;
+    Monitor monitor(*workspace, preferences, clock);
+    const auto relaunchRecord = [&]() -> std::optional<TrackedApp> {
+        for (const TrackedApp& record : monitor.processes()) {
+            if (record.bundleIdentifier == QLatin1String("qv-relaunch")) {
+                return record;
+            }
+        }
+        return std::nullopt;
+    };
+    const auto relaunchPid = [&]() -> qint32 {
+        for (const RunningApplication& app : workspace->runningApplications()) {
+            if (app.bundleIdentifier == QStringLiteral("qv-relaunch")) {
+                return app.processIdentifier;
+            }
+        }
+        return -1;
+    };
+    const QUrl bundleURL = QUrl::fromLocalFile(qEnvironmentVariable("XDG_DATA_HOME") +
+                                               QStringLiteral("/applications/qv-relaunch.desktop"));
+
+    for (int round = 0; round < 2; ++round) {
+        std::optional<std::optional<QString>> result;
+        workspace->openApplication(bundleURL,
+                                   [&](std::optional<QString> error) { result = error; });
+        QTRY_VERIFY(result.has_value());
+        QVERIFY2(!result->has_value(), qPrintable(result->value_or(QString())));
+        QTRY_VERIFY_WITH_TIMEOUT(relaunchPid() > 0, 10000);
+        QTRY_VERIFY(relaunchRecord() && relaunchRecord()->running);
+
+        // Quit: the launched program is our child, so we reap it ourselves.
+        const qint32 pid = relaunchPid();
+        QCOMPARE(::kill(pid, SIGTERM), 0);
+        QTRY_VERIFY(reaped(pid));
+        QTRY_VERIFY_WITH_TIMEOUT(relaunchPid() < 0, 10000);
+        QTRY_VERIFY(relaunchRecord() && !relaunchRecord()->running);
+    }
+
+    // Only a bundle URL that names an installed entry is launched.
+    std::optional<std::optional<QString>> refused;
+    workspace->openApplication(QUrl::fromLocalFile(QStringLiteral("/bin/sh")),
+                               [&](std::optional<QString> error) { refused = error; });
+    QTRY_VERIFY(refused.has_value());
+    QVERIFY(refused->has_value());
+}
+
+void X11WorkspaceTest::lostConnectionIsLoggedOnceAndSurvived() {
+    // A server of our own that we can take away, as when Xwayland stops under us.
+    QTemporaryFile displayFile;
+    QVERIFY(displayFile.open());
+    QProcess server;
+    server.start(QStringLiteral("sh"), {"-c", "exec Xvfb -displayfd 3 -nolisten tcp 3>\"$1\"", "sh",
+                                        displayFile.fileName()});
+    QVERIFY(server.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(fileContents(displayFile.fileName()).endsWith('\n'), 10000);
+    const QByteArray display = ':' + fileContents(displayFile.fileName()).trimmed();
+
+    QList<LogEntry> errors;
+    Log::setSink([&errors](const LogEntry& entry) {
+        if (entry.level == LogLevel::Error) {
+            errors.append(entry);
+        }
+    });
+    auto connection = std::make_unique<XcbConnection>(display);
+    QVERIFY(connection->isAlive());
+    QSignalSpy lost(connection.get(), &XcbConnection::lost);
+    X11Workspace workspace(std::move(connection));
+    const QList<RunningApplication> before = workspace.runningApplications();
+
+    server.terminate();
+    QVERIFY(server.waitForFinished(10000));
+    QTRY_COMPARE(lost.count(), 1);
+    QCOMPARE(errors.size(), 1);
+    QVERIFY(errors.first().message.contains(QLatin1String("lost")));
+    // Nothing crashes afterwards and the workspace keeps answering.
+    QCOMPARE(workspace.runningApplications().size(), before.size());
+    QVERIFY(!workspace.frontmostApplication());
+    QCoreApplication::processEvents();
+    QCOMPARE(errors.size(), 1);
+    Log::setSink({});
+}
+
+void X11WorkspaceTest::choosesTheWorkspaceForTheSession() {
+    QList<LogEntry> entries;
+    Log::setSink([&entries](const LogEntry& entry) { entries.append(entry); });
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    environment.insert(QStringLiteral("XDG_SESSION_TYPE"), QStringLiteral("x11"));
+    QString error;
+    QVERIFY(createWorkspace(error, environment));
+    QVERIFY(error.isEmpty());
+    QVERIFY(entries.isEmpty());
+
+    environment.insert(QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("wayland-0"));
+    QVERIFY(createWorkspace(error, environment));
+    QCOMPARE(entries.size(), 1);
+    QCOMPARE(entries.first().level, LogLevel::Info);
+    QCOMPARE(entries.first().message,
+             QStringLiteral("Wayland session: only applications with Xwayland windows are seen"));
+
+    environment.remove(QStringLiteral("DISPLAY"));
+    QVERIFY(!createWorkspace(error, environment));
+    QCOMPARE(error, QStringLiteral("Quorvane needs Xwayland on this Wayland session, and no X "
+                                   "display is set (DISPLAY is empty)."));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    environment.insert(QStringLiteral("DISPLAY"), QStringLiteral(":9999"));
+    error.clear();
+    QVERIFY(!createWorkspace(error, environment));
+    QCOMPARE(error, QStringLiteral("Quorvane cannot reach the X display \":9999\"."));
+    Log::setSink({});
+}
+
+void X11WorkspaceTest::survivesTheWindowManagerBeingReplaced() {
+    const auto one = m_clients.startHelper({"--class", "steady,QvSteady"});
+    const auto two = m_clients.startHelper({"--class", "calm,QvCalm"});
+    QVERIFY(one.pid > 0 && two.pid > 0);
+    const auto workspace = makeWorkspace();
+    QVERIFY(workspace);
+    QTRY_VERIFY_WITH_TIMEOUT(find(workspace->runningApplications(), one.pid) &&
+                                 find(workspace->runningApplications(), two.pid),
+                             10000);
+    EventLog log(*workspace);
+    ACTIVATE_AND_EXPECT(log, one.windows.first(), one.pid);
+
+    // The replacement stays for the rest of the session; cleanup() or headless-session.sh ends it.
+    const QByteArray before = supportingWmCheck();
+    const auto replacement = m_clients.start(QStringLiteral("openbox"), {"--replace"});
+    QVERIFY(replacement.pid > 0);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        supportingWmCheck().contains("window id") && supportingWmCheck() != before, 15000);
+
+    // Tracking goes on with the new manager, and no application looked quit meanwhile.
+    ACTIVATE_AND_EXPECT(log, two.windows.first(), two.pid);
+    ACTIVATE_AND_EXPECT(log, one.windows.first(), one.pid);
+    for (const QList<RunningApplication>& list : std::as_const(log.lists)) {
+        QVERIFY(find(list, one.pid) && find(list, two.pid));
+    }
+}
+
+QTEST_MAIN(X11WorkspaceTest)
+#include "X11WorkspaceTest.moc"
