@@ -2,7 +2,6 @@
 
 #include "services/Log.h"
 
-#include <QAbstractEventDispatcher>
 #include <QList>
 #include <QSocketNotifier>
 
@@ -51,12 +50,7 @@ XcbConnection::XcbConnection(const QByteArray& displayName, QObject* parent) : Q
     m_notifier =
         new QSocketNotifier(xcb_get_file_descriptor(m_connection), QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &XcbConnection::readEvents);
-    // A reply read on behalf of a request may have pulled events off the socket; they sit in
-    // xcb's queue, where the socket notifier cannot see them.
-    if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(thread())) {
-        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this,
-                &XcbConnection::readQueuedEvents);
-    }
+    connection();  // the version reply may have brought events along
     checkConnection();
 }
 
@@ -67,25 +61,36 @@ XcbConnection::~XcbConnection() {
     }
 }
 
+xcb_connection_t* XcbConnection::connection() {
+    if (!m_alive) {
+        return nullptr;
+    }
+    if (!m_queueCheckPending) {
+        m_queueCheckPending = true;
+        QMetaObject::invokeMethod(this, &XcbConnection::readQueuedEvents, Qt::QueuedConnection);
+    }
+    return m_connection;
+}
+
 bool XcbConnection::isAlive() {
     checkConnection();
     return m_alive;
 }
 
 void XcbConnection::internAtoms(std::initializer_list<const char*> names) {
-    if (!isAlive()) {
+    xcb_connection_t* connection = isAlive() ? this->connection() : nullptr;
+    if (!connection) {
         return;
     }
     QList<std::pair<QByteArray, xcb_intern_atom_cookie_t>> cookies;
     for (const char* name : names) {
         const QByteArray key(name);
         if (!m_atoms.contains(key)) {
-            cookies.append({key, xcb_intern_atom(m_connection, 0, key.size(), key.constData())});
+            cookies.append({key, xcb_intern_atom(connection, 0, key.size(), key.constData())});
         }
     }
     for (const auto& [key, cookie] : cookies) {
-        XcbReply<xcb_intern_atom_reply_t> reply(
-            xcb_intern_atom_reply(m_connection, cookie, nullptr));
+        XcbReply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(connection, cookie, nullptr));
         if (reply) {
             m_atoms.insert(key, reply->atom);
         }
@@ -123,6 +128,7 @@ void XcbConnection::readEvents() {
 }
 
 void XcbConnection::readQueuedEvents() {
+    m_queueCheckPending = false;
     if (!m_alive) {
         return;
     }

@@ -13,10 +13,11 @@ class QSocketNotifier;
 
 // Quorvane's own connection to the X server, independent of Qt's platform plugin (which may be
 // Wayland, or offscreen in tests). Events are read through a QSocketNotifier on the connection's
-// socket, and those xcb queued while a reply was awaited are picked up before the event loop
-// sleeps, so nothing waits for the next wake-up. When the connection breaks (the server went
-// away, Xwayland was stopped) it says so once in the log, emits lost() and stays inert: every
-// later request finds isAlive() false and nothing crashes.
+// socket. Whoever takes the connection to send requests may read replies, and xcb then keeps
+// the events that came with them in its queue, out of the notifier's sight: so every use of
+// connection() has that queue looked at once more on the next event-loop turn. When the connection
+// breaks (the server went away, Xwayland was stopped) it says so once in the log, emits lost() and
+// stays inert: every later request finds isAlive() false and nothing crashes.
 class XcbConnection : public QObject {
     Q_OBJECT
 
@@ -31,7 +32,7 @@ public:
     // False when the connection could not be made or has broken since.
     bool isAlive();
     // The raw connection, for requests; null once it is no longer alive.
-    xcb_connection_t* connection() const { return m_alive ? m_connection : nullptr; }
+    xcb_connection_t* connection();
     xcb_window_t root() const { return m_root; }
     // Whether the server offers X-Resource 1.2 (client pids).
     bool hasClientIds() const { return m_hasClientIds; }
@@ -59,6 +60,7 @@ private:
     xcb_window_t m_root = XCB_WINDOW_NONE;
     bool m_alive = false;
     bool m_hasClientIds = false;
+    bool m_queueCheckPending = false;
     QPointer<QSocketNotifier> m_notifier;
     QHash<QByteArray, xcb_atom_t> m_atoms;
 };

@@ -37,8 +37,10 @@ X11TestClients::Client X11TestClients::startHelper(const QStringList& arguments,
     return client;
 }
 
-X11TestClients::Client X11TestClients::start(const QString& program, const QStringList& arguments) {
+X11TestClients::Client X11TestClients::start(const QString& program, const QStringList& arguments,
+                                             const QProcessEnvironment& environment) {
     auto process = std::make_unique<QProcess>();
+    process->setProcessEnvironment(environment);
     process->setProcessChannelMode(QProcess::SeparateChannels);
     process->start(program, arguments);
     Client client;

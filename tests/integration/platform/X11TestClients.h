@@ -31,7 +31,8 @@ public:
     Client startHelper(const QStringList& arguments, int windows = 1,
                        const QString& program = helperPath());
     // Any program; returns once it runs.
-    Client start(const QString& program, const QStringList& arguments);
+    Client start(const QString& program, const QStringList& arguments,
+                 const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
     // Ends one client and reaps it.
     static void stop(const Client& client);
     void stopAll();

@@ -68,13 +68,23 @@ public:
     QList<qint32> activated;
 };
 
-// Activates a window and waits until its application's activation is the latest one.
-#define ACTIVATE_AND_EXPECT(log, window, pid)                                                   \
-    do {                                                                                        \
-        QVERIFY(X11TestClients::activate(window));                                              \
-        QTRY_VERIFY_WITH_TIMEOUT(!(log).activated.isEmpty() && (log).activated.last() == (pid), \
-                                 10000);                                                        \
+// Activates a window and waits until the workspace has its application in front.
+#define ACTIVATE_AND_WAIT(workspace, window, pid)                               \
+    do {                                                                        \
+        QVERIFY(X11TestClients::activate(window));                              \
+        QTRY_VERIFY_WITH_TIMEOUT(                                               \
+            (workspace).frontmostApplication() &&                               \
+                (workspace).frontmostApplication()->processIdentifier == (pid), \
+            10000);                                                             \
     } while (false)
+
+// The root window's list of managed windows as xprop prints it.
+QByteArray managedWindows() {
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"), {"-root", "_NET_CLIENT_LIST"});
+    xprop.waitForFinished(5000);
+    return xprop.readAllStandardOutput();
+}
 
 // The root window's _NET_SUPPORTING_WM_CHECK as xprop prints it.
 QByteArray supportingWmCheck() {
@@ -292,16 +302,15 @@ void X11WorkspaceTest::activationsFollowTheActiveWindow() {
                              10000);
     EventLog log(*workspace);
 
-    ACTIVATE_AND_EXPECT(log, one.windows.first(), one.pid);
+    ACTIVATE_AND_WAIT(*workspace, one.windows.first(), one.pid);
     log.clear();
-    ACTIVATE_AND_EXPECT(log, two.windows.first(), two.pid);
-    QCOMPARE(workspace->frontmostApplication()->processIdentifier, two.pid);
+    ACTIVATE_AND_WAIT(*workspace, two.windows.first(), two.pid);
+    QCOMPARE(log.activated, QList<qint32>{two.pid});
     // The second window of the same application is not another activation, nor is the None
     // openbox sets in between: the next one recorded is the switch back.
     QVERIFY(X11TestClients::activate(two.windows.last()));
-    ACTIVATE_AND_EXPECT(log, one.windows.first(), one.pid);
+    ACTIVATE_AND_WAIT(*workspace, one.windows.first(), one.pid);
     QCOMPARE(log.activated, (QList<qint32>{two.pid, one.pid}));
-    QCOMPARE(workspace->frontmostApplication()->processIdentifier, one.pid);
 }
 
 void X11WorkspaceTest::launchIsListedBeforeItsActivation() {
@@ -342,11 +351,10 @@ void X11WorkspaceTest::dialogCountsForItsParent() {
                              10000);
     EventLog log(*workspace);
 
-    ACTIVATE_AND_EXPECT(log, other.windows.first(), other.pid);
+    ACTIVATE_AND_WAIT(*workspace, other.windows.first(), other.pid);
     log.clear();
-    ACTIVATE_AND_EXPECT(log, dialog.windows.first(), parent.pid);
+    ACTIVATE_AND_WAIT(*workspace, dialog.windows.first(), parent.pid);
     QCOMPARE(log.activated, QList<qint32>{parent.pid});
-    QCOMPARE(workspace->frontmostApplication()->processIdentifier, parent.pid);
     if (const auto chooser = find(workspace->runningApplications(), dialog.pid)) {
         QCOMPARE(chooser->activationPolicy, ActivationPolicy::Accessory);
     }
@@ -479,18 +487,28 @@ void X11WorkspaceTest::survivesTheWindowManagerBeingReplaced() {
                                  find(workspace->runningApplications(), two.pid),
                              10000);
     EventLog log(*workspace);
-    ACTIVATE_AND_EXPECT(log, one.windows.first(), one.pid);
+    ACTIVATE_AND_WAIT(*workspace, one.windows.first(), one.pid);
+    log.clear();
 
     // The replacement stays for the rest of the session; cleanup() or headless-session.sh ends it.
     const QByteArray before = supportingWmCheck();
-    const auto replacement = m_clients.start(QStringLiteral("openbox"), {"--replace"});
+    // openbox finds its theme in the data dirs that this test narrowed to its own.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_DATA_DIRS"),
+                       QStringLiteral("/usr/local/share:/usr/share"));
+    const auto replacement = m_clients.start(QStringLiteral("openbox"), {"--replace"}, environment);
     QVERIFY(replacement.pid > 0);
+    const QByteArray oneId = "0x" + QByteArray::number(one.windows.first(), 16);
+    const QByteArray twoId = "0x" + QByteArray::number(two.windows.first(), 16);
     QTRY_VERIFY_WITH_TIMEOUT(
-        supportingWmCheck().contains("window id") && supportingWmCheck() != before, 15000);
+        supportingWmCheck().contains("window id") && supportingWmCheck() != before &&
+            managedWindows().contains(oneId) && managedWindows().contains(twoId),
+        15000);
 
     // Tracking goes on with the new manager, and no application looked quit meanwhile.
-    ACTIVATE_AND_EXPECT(log, two.windows.first(), two.pid);
-    ACTIVATE_AND_EXPECT(log, one.windows.first(), one.pid);
+    ACTIVATE_AND_WAIT(*workspace, two.windows.first(), two.pid);
+    ACTIVATE_AND_WAIT(*workspace, one.windows.first(), one.pid);
+    QCOMPARE(log.activated, (QList<qint32>{two.pid, one.pid}));
     for (const QList<RunningApplication>& list : std::as_const(log.lists)) {
         QVERIFY(find(list, one.pid) && find(list, two.pid));
     }
