@@ -9,6 +9,7 @@
 // idleWakeups: 60 s with nothing happening; context switches and CPU time of this process, read
 // from /proc/self/status and /proc/self/stat before and after. The figure with systemd's unit
 // signals alone needs a running `systemd --user`, so it is not measured here.
+#include "common/Clock.h"
 #include "platform/x11/X11Workspace.h"
 #include "platform/x11/XcbConnection.h"
 #include "services/Preferences.h"
@@ -36,11 +37,6 @@
 
 namespace {
 constexpr int kApplications = 100;
-
-class SystemClockSource final : public Clock {
-public:
-    QDateTime now() const override { return QDateTime::currentDateTimeUtc(); }
-};
 
 // The root properties a window manager would keep, written by the benchmark itself.
 class RootWriter {
@@ -86,7 +82,7 @@ struct Desktop {
     std::vector<qint32> pids;
     RootWriter root;
     std::unique_ptr<X11Workspace> workspace;
-    SystemClockSource clock;
+    SystemClock clock;
     std::unique_ptr<Preferences> preferences;
     std::unique_ptr<Monitor> monitor;
 

@@ -33,10 +33,12 @@ X11Workspace::X11Workspace(std::unique_ptr<XcbConnection> connection, QObject* p
       m_windows(*m_connection),
       m_matcher(m_proc, m_entries),
       m_processes(m_proc, m_matcher),
-      m_exitWatcher(m_proc) {
+      m_exitWatcher(m_proc),
+      m_launcher(m_entries) {
     connect(m_connection.get(), &XcbConnection::eventReceived, this, &X11Workspace::handleEvent);
     connect(&m_exitWatcher, &ProcessExitWatcher::exited, this, &X11Workspace::handleExit);
     connect(&m_entries, &DesktopEntries::changed, this, [this] { rescan(); });
+    connect(&m_units, &SystemdUserUnits::changed, this, [this] { rescan(); });
     m_rescanTimer.setInterval(kRescanInterval);
     connect(&m_rescanTimer, &QTimer::timeout, this, [this] { rescan(); });
 
@@ -71,15 +73,12 @@ std::optional<RunningApplication> X11Workspace::frontmostApplication() const {
 }
 
 void X11Workspace::openApplication(const QUrl& bundleURL, LaunchCompletion completion) {
-    Q_UNUSED(bundleURL);
-    QTimer::singleShot(0, this, [completion = std::move(completion)] {
-        completion(QStringLiteral("Launching is not available"));
-    });
+    // The launcher reduces the URL to a desktop file ID and starts only the entry found by it.
+    m_launcher.launch(bundleURL, std::move(completion));
 }
 
 bool X11Workspace::activateFileViewerSelecting(const QList<QUrl>& urls) {
-    Q_UNUSED(urls);
-    return false;
+    return m_reveal.reveal(urls);
 }
 
 QIcon X11Workspace::iconForApplication(const QString& bundleIdentifier) const {

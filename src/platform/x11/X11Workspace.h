@@ -3,8 +3,11 @@
 #include "platform/linux/ApplicationMatcher.h"
 #include "platform/linux/ApplicationProcesses.h"
 #include "platform/linux/DesktopEntries.h"
+#include "platform/linux/DesktopLauncher.h"
+#include "platform/linux/FileManagerReveal.h"
 #include "platform/linux/ProcReader.h"
 #include "platform/linux/ProcessExitWatcher.h"
+#include "platform/linux/SystemdUserUnits.h"
 #include "platform/x11/X11Windows.h"
 #include "tracking/Workspace.h"
 
@@ -22,11 +25,12 @@ class XcbConnection;
 
 // The workspace of an X11 session (or of Xwayland's clients on a Wayland session). Event-driven:
 // the root's _NET_CLIENT_LIST and _NET_ACTIVE_WINDOW changes arrive as PropertyNotify on our own
-// connection, exits through pidfds, windowless launches through a /proc rescan at most every
-// kRescanInterval. The running list is the user's application processes together with what
-// their windows say. A list change is always published, whole, before the activation that needs
-// it. A window manager that restarts, or a session without _NET_ACTIVE_WINDOW for a while, only
-// pauses activations; a lost X connection leaves the last list in place and stops tracking.
+// connection, exits through pidfds, windowless launches through the systemd user manager's unit
+// signals where one runs and a /proc rescan every kRescanInterval. The running list is the user's
+// application processes together with what their windows say. A list change is always published,
+// whole, before the activation that needs it. A window manager that restarts, or a session without
+// _NET_ACTIVE_WINDOW for a while, only pauses activations; a lost X connection leaves the last list
+// in place and stops tracking.
 class X11Workspace : public Workspace {
     Q_OBJECT
 
@@ -68,6 +72,9 @@ private:
     ApplicationMatcher m_matcher;
     ApplicationProcesses m_processes;
     ProcessExitWatcher m_exitWatcher;
+    SystemdUserUnits m_units;
+    DesktopLauncher m_launcher;
+    FileManagerReveal m_reveal;
     QTimer m_rescanTimer;
 
     QHash<xcb_window_t, X11Windows::Window> m_clientWindows;

@@ -115,29 +115,23 @@ void XcbConnection::flush() {
 }
 
 void XcbConnection::readEvents() {
-    if (!m_alive) {
-        return;
-    }
-    while (xcb_generic_event_t* event = xcb_poll_for_event(m_connection)) {
-        dispatch(event);
-        if (!m_alive) {
-            return;
-        }
-    }
-    checkConnection();
+    dispatchAll(xcb_poll_for_event);
 }
 
 void XcbConnection::readQueuedEvents() {
     m_queueCheckPending = false;
-    if (!m_alive) {
-        return;
-    }
-    while (xcb_generic_event_t* event = xcb_poll_for_queued_event(m_connection)) {
-        dispatch(event);
-        if (!m_alive) {
-            return;
+    dispatchAll(xcb_poll_for_queued_event);
+}
+
+void XcbConnection::dispatchAll(xcb_generic_event_t* (*next)(xcb_connection_t*)) {
+    while (m_alive) {
+        xcb_generic_event_t* event = next(m_connection);
+        if (!event) {
+            break;
         }
+        dispatch(event);
     }
+    checkConnection();
 }
 
 void XcbConnection::dispatch(xcb_generic_event_t* event) {

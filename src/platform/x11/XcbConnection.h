@@ -53,6 +53,7 @@ Q_SIGNALS:
 private:
     void readEvents();
     void readQueuedEvents();
+    void dispatchAll(xcb_generic_event_t* (*next)(xcb_connection_t*));
     void dispatch(xcb_generic_event_t* event);
     void checkConnection();
 

@@ -15,6 +15,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <algorithm>
 #include <optional>
 
 #include <signal.h>
@@ -37,6 +38,20 @@ std::unique_ptr<X11Workspace> makeWorkspace() {
         return nullptr;
     }
     return std::make_unique<X11Workspace>(std::move(connection));
+}
+
+// A new workspace, once its list holds every one of `pids`; null when it does not within 10 s.
+std::unique_ptr<X11Workspace> workspaceListing(const QList<qint32>& pids) {
+    auto workspace = makeWorkspace();
+    const auto listsAll = [&] {
+        return std::all_of(pids.cbegin(), pids.cend(), [&](qint32 pid) {
+            return find(workspace->runningApplications(), pid).has_value();
+        });
+    };
+    if (workspace && !QTest::qWaitFor(listsAll, 10000)) {
+        workspace.reset();
+    }
+    return workspace;
 }
 
 // Both workspace signals in the order they arrive: "list:PID,PID…" and "activate:PID".
@@ -295,11 +310,8 @@ void X11WorkspaceTest::activationsFollowTheActiveWindow() {
     const auto one = m_clients.startHelper({"--class", "one,QvOne"});
     const auto two = m_clients.startHelper({"--class", "two,QvTwo"}, 2);
     QVERIFY(one.pid > 0 && two.pid > 0);
-    const auto workspace = makeWorkspace();
+    const auto workspace = workspaceListing({one.pid, two.pid});
     QVERIFY(workspace);
-    QTRY_VERIFY_WITH_TIMEOUT(find(workspace->runningApplications(), one.pid) &&
-                                 find(workspace->runningApplications(), two.pid),
-                             10000);
     EventLog log(*workspace);
 
     ACTIVATE_AND_WAIT(*workspace, one.windows.first(), one.pid);
@@ -316,9 +328,8 @@ void X11WorkspaceTest::activationsFollowTheActiveWindow() {
 void X11WorkspaceTest::launchIsListedBeforeItsActivation() {
     const auto first = m_clients.startHelper({"--class", "early,QvEarly"});
     QVERIFY(first.pid > 0);
-    const auto workspace = makeWorkspace();
+    const auto workspace = workspaceListing({first.pid});
     QVERIFY(workspace);
-    QTRY_VERIFY_WITH_TIMEOUT(find(workspace->runningApplications(), first.pid), 10000);
     EventLog log(*workspace);
 
     const auto late = m_clients.startHelper({"--class", "late,QvLate"});
@@ -344,11 +355,8 @@ void X11WorkspaceTest::dialogCountsForItsParent() {
         m_clients.startHelper({"--class", "chooser,QvChooser", "--type", "dialog", "--skip-taskbar",
                                "--transient-for", QString::number(parent.windows.first())});
     QVERIFY(dialog.pid > 0);
-    const auto workspace = makeWorkspace();
+    const auto workspace = workspaceListing({parent.pid, other.pid});
     QVERIFY(workspace);
-    QTRY_VERIFY_WITH_TIMEOUT(find(workspace->runningApplications(), parent.pid) &&
-                                 find(workspace->runningApplications(), other.pid),
-                             10000);
     EventLog log(*workspace);
 
     ACTIVATE_AND_WAIT(*workspace, other.windows.first(), other.pid);
@@ -481,11 +489,8 @@ void X11WorkspaceTest::survivesTheWindowManagerBeingReplaced() {
     const auto one = m_clients.startHelper({"--class", "steady,QvSteady"});
     const auto two = m_clients.startHelper({"--class", "calm,QvCalm"});
     QVERIFY(one.pid > 0 && two.pid > 0);
-    const auto workspace = makeWorkspace();
+    const auto workspace = workspaceListing({one.pid, two.pid});
     QVERIFY(workspace);
-    QTRY_VERIFY_WITH_TIMEOUT(find(workspace->runningApplications(), one.pid) &&
-                                 find(workspace->runningApplications(), two.pid),
-                             10000);
     EventLog log(*workspace);
     ACTIVATE_AND_WAIT(*workspace, one.windows.first(), one.pid);
     log.clear();
@@ -515,4 +520,4 @@ void X11WorkspaceTest::survivesTheWindowManagerBeingReplaced() {
 }
 
 QTEST_MAIN(X11WorkspaceTest)
-#include "X11WorkspaceTest.moc"
+#include "tst_x11workspace.moc"
