@@ -8,6 +8,7 @@
 #include <QDBusConnection>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 
 // A running instance as scripts reach it: a monitor over the scripted workspace, with Firefox ESR
@@ -16,7 +17,11 @@
 // test's business, so it can also take the instance off the bus.
 class ScriptingTestInstance {
 public:
+    // Exports an object of its own, whose ShowPanel counts panelRequests.
     explicit ScriptingTestInstance(const QDBusConnection& bus);
+    // Attaches to an object someone else exports, as the application does.
+    ScriptingTestInstance(const QDBusConnection& bus, QObject* exportedObject,
+                          std::function<void()> showPanel);
     ~ScriptingTestInstance();
 
     FakeWorkspace& workspace() { return workspace_; }
@@ -34,7 +39,7 @@ private:
     FakeWorkspace workspace_;
     ManualClock clock_;
     std::unique_ptr<Monitor> monitor_;
-    std::unique_ptr<QObject> busObject_;
+    std::unique_ptr<QObject> ownBusObject_;
     bool exported_ = false;
     int panelRequests_ = 0;
 };
