@@ -9,6 +9,7 @@
 #include "shell/AboutWindow.h"
 #include "shell/BarView.h"
 #include "shell/BasicSettingsView.h"
+#include "shell/PanelWindow.h"
 #include "shell/SettingsWindow.h"
 #include "shell/StatusItem.h"
 #include "tracking/Monitor.h"
@@ -56,13 +57,33 @@ QuorvaneApp::QuorvaneApp(Parts parts, QObject* parent)
     }
     if (statusItem_) {
         barView_ = std::make_unique<BarView>(*monitor_, *preferences_, *statusItem_);
+        connect(statusItem_.get(), &StatusItem::activated, this, &QuorvaneApp::togglePanel);
     }
+
+    panelWindow_ = std::make_unique<PanelWindow>();
+    panelWindow_->setClock(clock_.get());
+    ContentView* content = createPanelContent();
+    panelWindow_->setContent(content);
+    panelWindow_->setPanelSize(contentSize(windowSize()));
+    connect(content, &ContentView::panelSizeChanged, panelWindow_.get(),
+            &PanelWindow::setPanelSize);
 }
 
 QuorvaneApp::~QuorvaneApp() {
     // The windows show views of the models this object owns.
     delete aboutWindow_.data();
     delete settingsWindow_.data();
+}
+
+void QuorvaneApp::togglePanel(const QPoint& clickPosition) {
+    panelWindow_->toggle(clickPosition,
+                         statusItem_ ? statusItem_->geometry() : std::optional<QRect>());
+}
+
+void QuorvaneApp::showPanel() {
+    if (!panelWindow_->isVisible()) {
+        togglePanel(QCursor::pos());
+    }
 }
 
 ContentView* QuorvaneApp::createPanelContent() {

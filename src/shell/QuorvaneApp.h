@@ -8,6 +8,7 @@
 #include "tracking/Workspace.h"
 
 #include <QObject>
+#include <QPoint>
 #include <QPointer>
 #include <QString>
 
@@ -17,6 +18,7 @@
 class BarView;
 class ContentView;
 class Monitor;
+class PanelWindow;
 class QWidget;
 
 // The application: owns the workspace, the preferences, the clock and the tracking model for the
@@ -49,6 +51,13 @@ public:
     Monitor& monitor() const { return *monitor_; }
     const ApplicationCommands& commands() const { return commands_; }
     StatusItem* statusItem() const { return statusItem_.get(); }
+    PanelWindow* panelWindow() const { return panelWindow_.get(); }
+
+    // A click on the tray item: opens the panel under it, or closes the open panel.
+    void togglePanel(const QPoint& clickPosition);
+    // Opens the panel under the tray item (the cursor where the item's place is unknown) unless
+    // it is open already. A second start of the application asks for this.
+    void showPanel();
 
     // A fresh history panel wired to this application's windows and commands; the caller owns
     // it.
@@ -73,6 +82,7 @@ private:
     ApplicationCommands commands_;
     std::unique_ptr<StatusItem> statusItem_;
     std::unique_ptr<BarView> barView_;
+    std::unique_ptr<PanelWindow> panelWindow_;
     QPointer<QWidget> aboutWindow_;
     QPointer<QWidget> settingsWindow_;
 };

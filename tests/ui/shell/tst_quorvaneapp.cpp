@@ -7,6 +7,7 @@
 #include "services/PreferenceKeys.h"
 #include "services/Preferences.h"
 #include "shell/AboutWindow.h"
+#include "shell/PanelWindow.h"
 #include "shell/SettingsWindow.h"
 
 #include <QApplication>
@@ -17,8 +18,13 @@
 #include <QTest>
 
 namespace {
+// Every application gets settings of its own, in a folder that lives as long as the test.
 QuorvaneApp::Parts testParts(RecordingStatusItem** item = nullptr) {
+    static QList<std::shared_ptr<QTemporaryDir>> folders;
+    folders.append(std::make_shared<QTemporaryDir>());
     QuorvaneApp::Parts parts;
+    parts.preferences =
+        std::make_unique<Preferences>(folders.last()->filePath(u"quorvane.conf"_qs));
     parts.workspace = std::make_unique<FakeWorkspace>();
     parts.clock = std::make_unique<ManualClock>();
     parts.terminate = [] { QFAIL("nothing here quits"); };
@@ -51,6 +57,29 @@ private Q_SLOTS:
         QVERIFY(item != nullptr);
         QCOMPARE(app.statusItem(), item);
         QCOMPARE(item->label, u"One moment..."_qs);
+    }
+
+    void trayClickTogglesThePanel() {
+        RecordingStatusItem* item = nullptr;
+        QuorvaneApp app(testParts(&item));
+        app.setWindowSize(WindowSize::Small);
+        PanelWindow* panel = app.panelWindow();
+        QVERIFY(panel && !panel->isVisible());
+        // A popup: no taskbar entry of its own.
+        QCOMPARE(panel->windowType(), Qt::Popup);
+
+        Q_EMIT item->activated(QPoint(60, 10));
+        QVERIFY(panel->isVisible());
+        QVERIFY(panel->findChild<ContentView*>() != nullptr);
+        QCOMPARE(panel->size(), QSize(370, 515));
+        QCOMPARE(panel->windowTitle(), u"Quorvane"_qs);
+        app.showPanel();
+        QVERIFY(panel->isVisible());
+
+        Q_EMIT item->activated(QPoint(60, 10));
+        QVERIFY(!panel->isVisible());
+        app.showPanel();
+        QVERIFY(panel->isVisible());
     }
 
     void windowSizeSetting() {
