@@ -1,0 +1,50 @@
+#include "common/AppIcon.h"
+#include "common/BundleInfo.h"
+#include "platform/WorkspaceFactory.h"
+#include "shell/QuorvaneApp.h"
+#include "shell/SingleInstance.h"
+#include "shell/StatusItemFactory.h"
+
+#include <QApplication>
+#include <QDBusConnection>
+
+#include <cstdio>
+
+int main(int argc, char* argv[]) {
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(BundleInfo::applicationName());
+    QApplication::setOrganizationDomain(QStringLiteral("quorvane.org"));
+    QApplication::setDesktopFileName(QLatin1String(BundleInfo::kIdentifier));
+    QApplication::setWindowIcon(AppIcon::icon());
+    // Quorvane lives in the tray: closing its last window does not end it.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    // One instance per session, settled before any tracking starts: a second start hands over
+    // to the first, which opens its panel.
+    SingleInstance instance(QDBusConnection::sessionBus());
+    switch (instance.claim()) {
+        case SingleInstance::Outcome::Primary:
+            break;
+        case SingleInstance::Outcome::HandedOver:
+        case SingleInstance::Outcome::AlreadyRunning:
+            return 0;
+        case SingleInstance::Outcome::Failed:
+            return 1;
+    }
+
+    QString error;
+    std::unique_ptr<Workspace> workspace = createWorkspace(error);
+    if (!workspace) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 1;
+    }
+
+    QuorvaneApp::Parts parts;
+    parts.workspace = std::move(workspace);
+    parts.statusItem = [](QuorvaneApp&) {
+        return std::unique_ptr<StatusItem>(createStatusItem(nullptr));
+    };
+    QuorvaneApp app(std::move(parts));
+    QObject::connect(&instance, &SingleInstance::showPanelRequested, &app, &QuorvaneApp::showPanel);
+    return QApplication::exec();
+}
