@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -235,10 +236,21 @@ private Q_SLOTS:
 
         view.show();
         QCOMPARE(calls, (QStringList{"dismissAbout", "closeSettingsWindow", "checkIfDue"}));
+        // One refresh timer for the whole panel, running only while it is shown.
+        const auto runningTimers = [&view] {
+            int count = 0;
+            for (const QTimer* timer : view.findChildren<QTimer*>()) {
+                count += timer->isActive() && timer->interval() == 1000 ? 1 : 0;
+            }
+            return count;
+        };
+        QCOMPARE(runningTimers(), 1);
         view.hide();
+        QCOMPARE(runningTimers(), 0);
         calls.clear();
         view.show();
         QCOMPARE(calls.size(), 3);
+        QCOMPARE(runningTimers(), 1);
 
         QVERIFY(QTest::qWaitForWindowActive(&view));
         calls.clear();
@@ -258,12 +270,24 @@ private Q_SLOTS:
         menu->aboutAction()->trigger();
         QCOMPARE(calls, (QStringList{"closeSettingsWindow", "showAbout"}));
 
+        // No update button until the updater is wired, whatever the flag says.
+        QAbstractButton* update = buttonNamed(view, QStringLiteral("Update available"));
+        view.setUpdateAvailable(true);
+        QVERIFY(!update->isVisible());
+        commands.checkForUpdates = record("checkForUpdates");
         commands.showIntroduction = record("showIntroduction");
         view.setCommands(commands);
         QVERIFY(menu->introductionAction()->isEnabled());
         calls.clear();
         menu->introductionAction()->trigger();
         QCOMPARE(calls, (QStringList{"dismissAbout", "closeSettingsWindow", "showIntroduction"}));
+
+        QVERIFY(update->isVisible());
+        calls.clear();
+        QTest::mouseClick(update, Qt::LeftButton);
+        QCOMPARE(calls, QStringList{"checkForUpdates"});
+        view.setUpdateAvailable(false);
+        QVERIFY(!update->isVisible());
     }
 
     void panelSize() {
