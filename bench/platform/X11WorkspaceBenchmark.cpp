@@ -142,6 +142,7 @@ bool waitForFrontmost(qint32 pid) {
 }
 
 void activationLatency(benchmark::State& state) {
+    std::vector<double> microseconds;
     int next = 0;
     for (auto _ : state) {
         const int index = next++ % kApplications;
@@ -152,44 +153,62 @@ void activationLatency(benchmark::State& state) {
             break;
         }
         const auto end = std::chrono::steady_clock::now();
-        state.SetIterationTime(std::chrono::duration<double>(end - begin).count());
+        const std::chrono::duration<double> elapsed = end - begin;
+        state.SetIterationTime(elapsed.count());
+        microseconds.push_back(elapsed.count() * 1e6);
+    }
+    // The goal is stated for the median, which the library computes only across repetitions.
+    std::sort(microseconds.begin(), microseconds.end());
+    if (!microseconds.empty()) {
+        state.counters["median_us"] = microseconds[microseconds.size() / 2];
+        state.counters["p90_us"] = microseconds[microseconds.size() * 9 / 10];
+        state.counters["max_us"] = microseconds.back();
     }
     state.counters["applications"] = double(desktop->workspace->runningApplications().size());
 }
 
-// Voluntary + involuntary context switches, and user + system CPU ticks, of this process.
-std::pair<qint64, qint64> wakeupsAndTicks() {
+struct Usage {
+    qint64 voluntarySwitches = 0;    // the process went to sleep: its wake-ups
+    qint64 involuntarySwitches = 0;  // preempted while running
+    qint64 ticks = 0;                // user + system CPU time
+};
+
+Usage usage() {
+    Usage result;
     QFile status(QStringLiteral("/proc/self/status"));
-    qint64 switches = 0;
     if (status.open(QIODevice::ReadOnly)) {
         for (const QByteArray& line : status.readAll().split('\n')) {
-            if (line.startsWith("voluntary_ctxt_switches:") ||
-                line.startsWith("nonvoluntary_ctxt_switches:")) {
-                switches += line.mid(line.indexOf(':') + 1).trimmed().toLongLong();
+            const qint64 value = line.mid(line.indexOf(':') + 1).trimmed().toLongLong();
+            if (line.startsWith("voluntary_ctxt_switches:")) {
+                result.voluntarySwitches = value;
+            } else if (line.startsWith("nonvoluntary_ctxt_switches:")) {
+                result.involuntarySwitches = value;
             }
         }
     }
     QFile stat(QStringLiteral("/proc/self/stat"));
-    qint64 ticks = 0;
     if (stat.open(QIODevice::ReadOnly)) {
         const QByteArray text = stat.readAll();
         // Fields after the command's closing parenthesis; utime and stime are fields 14 and 15.
         const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
-        ticks = fields.value(11).toLongLong() + fields.value(12).toLongLong();
+        result.ticks = fields.value(11).toLongLong() + fields.value(12).toLongLong();
     }
-    return {switches, ticks};
+    return result;
 }
 
 void idleWakeups(benchmark::State& state) {
     for (auto _ : state) {
         QEventLoop loop;
         QTimer::singleShot(std::chrono::seconds(60), &loop, &QEventLoop::quit);
-        const auto before = wakeupsAndTicks();
+        const Usage before = usage();
         loop.exec();
-        const auto after = wakeupsAndTicks();
-        state.counters["context_switches"] = double(after.first - before.first);
+        const Usage after = usage();
+        state.counters["voluntary_switches"] =
+            double(after.voluntarySwitches - before.voluntarySwitches);
+        state.counters["involuntary_switches"] =
+            double(after.involuntarySwitches - before.involuntarySwitches);
         state.counters["cpu_ms"] =
-            double(after.second - before.second) * 1000.0 / double(sysconf(_SC_CLK_TCK));
+            double(after.ticks - before.ticks) * 1000.0 / double(sysconf(_SC_CLK_TCK));
         state.counters["rescans_expected"] =
             60.0 / std::chrono::duration<double>(X11Workspace::kRescanInterval).count();
     }
@@ -200,12 +219,7 @@ BENCHMARK(activationLatency)
     ->UseManualTime()
     ->Iterations(300)
     ->Repetitions(1)
-    ->Unit(benchmark::kMicrosecond)
-    ->ComputeStatistics("median", [](const std::vector<double>& v) {
-        std::vector<double> sorted = v;
-        std::sort(sorted.begin(), sorted.end());
-        return sorted.empty() ? 0.0 : sorted[sorted.size() / 2];
-    });
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(idleWakeups)->Iterations(1)->Unit(benchmark::kSecond);
 
 int main(int argc, char** argv) {

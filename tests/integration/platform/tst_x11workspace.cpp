@@ -143,6 +143,7 @@ private Q_SLOTS:
     void launchIsListedBeforeItsActivation();
     void dialogCountsForItsParent();
     void quitAndRelaunchThroughTheWorkspace();
+    void vanishedWindowsAreSkipped();
     void lostConnectionIsLoggedOnceAndSurvived();
     void choosesTheWorkspaceForTheSession();
     void survivesTheWindowManagerBeingReplaced();
@@ -417,6 +418,30 @@ void X11WorkspaceTest::quitAndRelaunchThroughTheWorkspace() {
                                [&](std::optional<QString> error) { refused = error; });
     QTRY_VERIFY(refused.has_value());
     QVERIFY(refused->has_value());
+}
+
+void X11WorkspaceTest::vanishedWindowsAreSkipped() {
+    // Started first: the server hands a departed client's id range to the next one.
+    const auto present = m_clients.startHelper({"--class", "stays,QvStays"});
+    const auto client = m_clients.startHelper({"--class", "brief,QvBrief", "--icon", "16"});
+    QVERIFY(present.pid > 0 && client.pid > 0);
+    XcbConnection connection;
+    QVERIFY(connection.isAlive());
+    X11Windows windows(connection);
+    const xcb_window_t gone = client.windows.first();
+    X11TestClients::stop(client);
+    // The server forgets a client's windows when the client goes; a query still in flight for
+    // one of them gets BadWindow, which means "not there" and nothing else.
+    QTRY_VERIFY(!windows.isMapped(gone));
+    QVERIFY(windows.read({gone}).isEmpty());
+    QVERIFY(windows.icon(gone).isNull());
+    QVERIFY(connection.isAlive());
+
+    const QList<X11Windows::Window> read = windows.read({gone, present.windows.first(), gone});
+    QCOMPARE(read.size(), 1);
+    QCOMPARE(read.first().id, present.windows.first());
+    QCOMPARE(read.first().pid, std::optional<qint32>(present.pid));
+    QCOMPARE(read.first().wmClass, std::optional<QString>(QStringLiteral("QvStays")));
 }
 
 void X11WorkspaceTest::lostConnectionIsLoggedOnceAndSurvived() {
