@@ -1,0 +1,79 @@
+// The quorvane executable as a user starts it: on a headless desktop with a tray and a private
+// session bus, a second start opens the first one's panel and exits; with no display at all it
+// says why on stderr and exits 1.
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QProcess>
+#include <QTest>
+
+namespace {
+QString executable() {
+    return qEnvironmentVariable("QUORVANE_EXECUTABLE");
+}
+
+// The application draws on the session's X display, not offscreen as this test does.
+QProcessEnvironment desktopEnvironment() {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    return environment;
+}
+
+bool visibleWindowNamed(const QString& name) {
+    QProcess search;
+    search.start(QStringLiteral("xdotool"),
+                 {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                  QStringLiteral("--name"), QLatin1Char('^') + name + QLatin1Char('$')});
+    return search.waitForFinished(10000) && search.exitCode() == 0 &&
+           !search.readAllStandardOutput().trimmed().isEmpty();
+}
+
+bool ownsBusName() {
+    return QDBusConnection::sessionBus().interface()->isServiceRegistered(
+        QStringLiteral("org.quorvane.Quorvane"));
+}
+}  // namespace
+
+class ExecutableTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void noDisplay() {
+        QProcessEnvironment environment = desktopEnvironment();
+        environment.remove(QStringLiteral("DISPLAY"));
+        environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("disabled:"));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        QProcess quorvane;
+        quorvane.setProcessEnvironment(environment);
+        quorvane.start(executable());
+        QVERIFY(quorvane.waitForFinished(20000));
+        QCOMPARE(quorvane.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(quorvane.exitCode(), 1);
+        QVERIFY(quorvane.readAllStandardError().contains("DISPLAY"));
+    }
+
+    void secondStartOpensThePanel() {
+        QVERIFY(QDBusConnection::sessionBus().isConnected());
+        QProcess first;
+        first.setProcessEnvironment(desktopEnvironment());
+        first.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        first.start(executable());
+        QVERIFY(first.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(ownsBusName(), 20000);
+        QVERIFY(!visibleWindowNamed(QStringLiteral("Quorvane")));
+
+        QProcess second;
+        second.setProcessEnvironment(desktopEnvironment());
+        second.start(executable());
+        QVERIFY(second.waitForFinished(20000));
+        QCOMPARE(second.exitCode(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(visibleWindowNamed(QStringLiteral("Quorvane")), 20000);
+        QCOMPARE(first.state(), QProcess::Running);
+
+        first.terminate();
+        QVERIFY(first.waitForFinished(20000));
+    }
+};
+
+QTEST_GUILESS_MAIN(ExecutableTest)
+#include "tst_Executable.moc"
