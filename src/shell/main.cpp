@@ -1,6 +1,8 @@
 #include "common/AppIcon.h"
 #include "common/BundleInfo.h"
 #include "platform/WorkspaceFactory.h"
+#include "scripting/CommandLineClient.h"
+#include "scripting/ScriptingAdaptor.h"
 #include "shell/QuorvaneApp.h"
 #include "shell/SingleInstance.h"
 #include "shell/StatusItemFactory.h"
@@ -11,6 +13,11 @@
 #include <cstdio>
 
 int main(int argc, char* argv[]) {
+    // `quorvane history`, `front`, `show`...: a client of the running instance, with no display.
+    if (const auto exitCode = CommandLineClient::runIfCommand(argc, argv)) {
+        return *exitCode;
+    }
+
     QApplication application(argc, argv);
     QApplication::setApplicationName(BundleInfo::applicationName());
     QApplication::setOrganizationDomain(QStringLiteral("quorvane.org"));
@@ -46,5 +53,8 @@ int main(int argc, char* argv[]) {
     };
     QuorvaneApp app(std::move(parts));
     QObject::connect(&instance, &SingleInstance::showPanelRequested, &app, &QuorvaneApp::showPanel);
+    // Scripts and status bars: the full org.quorvane.Quorvane1 on the instance's object.
+    new ScriptingAdaptor(instance.busObject(), QDBusConnection::sessionBus(), app.monitor(),
+                         [&app] { app.showPanel(); });
     return QApplication::exec();
 }
