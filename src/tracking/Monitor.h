@@ -24,7 +24,8 @@ class Workspace;
 // history of the run, applies exclusions and filters, and publishes the visible list (newest
 // first) and the frontmost record. The history (processes) is current as soon as send()
 // returns; the published state follows one event-loop turn later and changes only when its
-// value really differs, the frontmost record before the list.
+// value really differs, the frontmost record before the list. A record is stopped only once no
+// running application has its stable key (one of two instances quitting leaves it running).
 class Monitor : public QObject {
     Q_OBJECT
 

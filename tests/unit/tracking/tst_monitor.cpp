@@ -1,5 +1,6 @@
 #include "MonitorFixture.h"
 
+#include <QFile>
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTest>
@@ -42,6 +43,7 @@ private Q_SLOTS:
     void activationWithoutRecordKeepsFrontmost();
     void filterSettingsRecomputeForEveryBinding();
     void publishedListAlwaysMatchesTheHistory();
+    void settingsAreStoredAsRawValues();
 
 private:
     std::unique_ptr<Fixture> f;
@@ -369,6 +371,38 @@ void MonitorTest::publishedListAlwaysMatchesTheHistory() {
         std::reverse(expected.begin(), expected.end());
         QVERIFY2(monitor.publishedProcesses() == expected, qPrintable(QString::number(turn)));
     }
+}
+
+void MonitorTest::settingsAreStoredAsRawValues() {
+    QCOMPARE(allRawValues<Monitor::ProcessType>(), (QStringList{"All", "Running", "Stopped"}));
+    QCOMPARE(allRawValues<Monitor::IconFilter>(),
+             (QStringList{"Color", "GrayScale", "BlackAndWhite"}));
+    QCOMPARE(allRawValues<Monitor::IconFrame>(), (QStringList{"none", "square"}));
+
+    Monitor& monitor = f->start();
+    QCOMPARE(monitor.processType(), Monitor::ProcessType::All);
+    QVERIFY(monitor.showRegularAppsOnly());
+    QCOMPARE(monitor.iconFilter(), Monitor::IconFilter::Color);
+    QCOMPARE(monitor.iconFrame(), Monitor::IconFrame::Square);
+
+    monitor.setProcessType(Monitor::ProcessType::Stopped);
+    monitor.setShowRegularAppsOnly(false);
+    monitor.setIconFilter(Monitor::IconFilter::BlackAndWhite);
+    monitor.setIconFrame(Monitor::IconFrame::None);
+    QFile file(f->preferences.filePath());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    for (const char* line : {"_processType=Stopped\n", "_showRegularAppsOnly=false\n",
+                             "_iconFilter=BlackAndWhite\n", "_iconFrame=none\n"}) {
+        QVERIFY2(text.contains(line), text.constData());
+    }
+
+    // Another monitor over the same settings reads them back.
+    Monitor other(f->workspace, f->preferences, f->clock);
+    QCOMPARE(other.processType(), Monitor::ProcessType::Stopped);
+    QVERIFY(!other.showRegularAppsOnly());
+    QCOMPARE(other.iconFilter(), Monitor::IconFilter::BlackAndWhite);
+    QCOMPARE(other.iconFrame(), Monitor::IconFrame::None);
 }
 
 QTEST_MAIN(MonitorTest)
