@@ -11,9 +11,11 @@ QString X11TestClients::helperPath() {
 }
 
 X11TestClients::Client X11TestClients::startHelper(const QStringList& arguments, int windows,
-                                                   const QString& program) {
+                                                   const QString& program,
+                                                   const QProcessEnvironment& environment) {
     Client client = start(
-        program, arguments + QStringList{QStringLiteral("--windows"), QString::number(windows)});
+        program, arguments + QStringList{QStringLiteral("--windows"), QString::number(windows)},
+        environment);
     if (client.pid < 0) {
         return client;
     }
@@ -78,4 +80,20 @@ bool X11TestClients::activate(xcb_window_t window) {
                                               QStringLiteral("--sync"), QString::number(window)});
     return xdotool.waitForFinished(15000) && xdotool.exitStatus() == QProcess::NormalExit &&
            xdotool.exitCode() == 0;
+}
+
+QByteArray X11TestClients::startServer(const QStringList& extraArguments) {
+    // -displayfd 1: the server writes the display number it chose on stdout once it is ready.
+    const Client server = start(QStringLiteral("Xvfb"),
+                                QStringList{QStringLiteral("-displayfd"), QStringLiteral("1"),
+                                            QStringLiteral("-nolisten"), QStringLiteral("tcp")} +
+                                    extraArguments);
+    if (server.pid < 0) {
+        return {};
+    }
+    QByteArray output;
+    while (!output.endsWith('\n') && server.process->waitForReadyRead(10000)) {
+        output += server.process->readAllStandardOutput();
+    }
+    return output.endsWith('\n') ? ':' + output.trimmed() : QByteArray();
 }

@@ -28,14 +28,20 @@ public:
 
     // The helper, or `program` run with the helper's options; returns once its windows are
     // mapped (pid -1 when it failed to start).
-    Client startHelper(const QStringList& arguments, int windows = 1,
-                       const QString& program = helperPath());
+    Client startHelper(
+        const QStringList& arguments, int windows = 1, const QString& program = helperPath(),
+        const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
     // Any program; returns once it runs.
     Client start(const QString& program, const QStringList& arguments,
                  const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
     // Ends one client and reaps it.
     static void stop(const Client& client);
     void stopAll();
+
+    // An Xvfb of the test's own (extraArguments such as "-extension X-Resource"), ended and
+    // reaped with the other clients; its display name (":N") once it accepts connections, empty
+    // when it did not start.
+    QByteArray startServer(const QStringList& extraArguments = {});
 
     // xdotool windowactivate --sync, bounded by a timeout. True when it succeeded.
     static bool activate(xcb_window_t window);

@@ -109,11 +109,6 @@ QByteArray supportingWmCheck() {
     return xprop.readAllStandardOutput().trimmed();
 }
 
-QByteArray fileContents(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // Whether our child `pid` has ended and been reaped (by us, or by GLib's child watch).
 bool reaped(qint32 pid) {
     const pid_t result = ::waitpid(pid, nullptr, WNOHANG);
@@ -144,6 +139,7 @@ private Q_SLOTS:
     void dialogCountsForItsParent();
     void quitAndRelaunchThroughTheWorkspace();
     void vanishedWindowsAreSkipped();
+    void netWmPidCountsOnlyFromThisMachine();
     void lostConnectionIsLoggedOnceAndSurvived();
     void choosesTheWorkspaceForTheSession();
     void survivesTheWindowManagerBeingReplaced();
@@ -429,6 +425,7 @@ void X11WorkspaceTest::vanishedWindowsAreSkipped() {
     QVERIFY(connection.isAlive());
     X11Windows windows(connection);
     const xcb_window_t gone = client.windows.first();
+    QTRY_VERIFY(windows.isMapped(gone));  // the window manager maps it a moment later
     X11TestClients::stop(client);
     // The server forgets a client's windows when the client goes; a query still in flight for
     // one of them gets BadWindow, which means "not there" and nothing else.
@@ -444,16 +441,35 @@ void X11WorkspaceTest::vanishedWindowsAreSkipped() {
     QCOMPARE(read.first().wmClass, std::optional<QString>(QStringLiteral("QvStays")));
 }
 
+void X11WorkspaceTest::netWmPidCountsOnlyFromThisMachine() {
+    // Without X-Resource a window's own _NET_WM_PID is all there is, and it names a process of
+    // this machine only when WM_CLIENT_MACHINE says so.
+    const QByteArray display = m_clients.startServer({"-extension", "X-Resource"});
+    QVERIFY(!display.isEmpty());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(display));
+    const auto local = m_clients.startHelper({"--class", "local,Local"}, 1,
+                                             X11TestClients::helperPath(), environment);
+    const auto remote =
+        m_clients.startHelper({"--class", "remote,Remote", "--client-machine", "far.example"}, 1,
+                              X11TestClients::helperPath(), environment);
+    QVERIFY(local.pid > 0 && remote.pid > 0);
+
+    XcbConnection connection(display);
+    QVERIFY(connection.isAlive());
+    QVERIFY(!connection.hasClientIds());
+    X11Windows windows(connection);
+    const QList<X11Windows::Window> read =
+        windows.read({local.windows.first(), remote.windows.first()});
+    QCOMPARE(read.size(), 2);
+    QCOMPARE(read.at(0).pid, std::optional<qint32>(local.pid));
+    QCOMPARE(read.at(1).pid, std::optional<qint32>());
+}
+
 void X11WorkspaceTest::lostConnectionIsLoggedOnceAndSurvived() {
     // A server of our own that we can take away, as when Xwayland stops under us.
-    QTemporaryFile displayFile;
-    QVERIFY(displayFile.open());
-    QProcess server;
-    server.start(QStringLiteral("sh"), {"-c", "exec Xvfb -displayfd 3 -nolisten tcp 3>\"$1\"", "sh",
-                                        displayFile.fileName()});
-    QVERIFY(server.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(fileContents(displayFile.fileName()).endsWith('\n'), 10000);
-    const QByteArray display = ':' + fileContents(displayFile.fileName()).trimmed();
+    const QByteArray display = m_clients.startServer();
+    QVERIFY(!display.isEmpty());
 
     QList<LogEntry> errors;
     Log::setSink([&errors](const LogEntry& entry) {
@@ -467,8 +483,7 @@ void X11WorkspaceTest::lostConnectionIsLoggedOnceAndSurvived() {
     X11Workspace workspace(std::move(connection));
     const QList<RunningApplication> before = workspace.runningApplications();
 
-    server.terminate();
-    QVERIFY(server.waitForFinished(10000));
+    m_clients.stopAll();
     QTRY_COMPARE(lost.count(), 1);
     QCOMPARE(errors.size(), 1);
     QVERIFY(errors.first().message.contains(QLatin1String("lost")));
