@@ -4,6 +4,7 @@
 #include "export/ActivatedTimeFormatter.h"
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QTimeZone>
 
 #include <unicode/calendar.h>
@@ -23,6 +24,9 @@ QString unknown() {
 struct TimeActiveFormatter::Private {
     std::unique_ptr<icu::MeasureFormat> format;
     std::unique_ptr<icu::Calendar> calendar;
+    // Formatting is the costly part and the text of a row changes at most once a minute past
+    // the first; keyed by the units and counts shown.
+    QHash<quint64, QString> texts;
 };
 
 TimeActiveFormatter::TimeActiveFormatter(const QString& localeName, const QByteArray& timeZoneId)
@@ -57,7 +61,7 @@ QString TimeActiveFormatter::format(const QDateTime& start, const QDateTime& now
         UCalendarDateFields field;
         icu::MeasureUnit unit;
     };
-    const std::array<Unit, 6> units{{
+    static const std::array<Unit, 6> units{{
         {UCAL_YEAR, icu::MeasureUnit::getYear()},
         {UCAL_MONTH, icu::MeasureUnit::getMonth()},
         {UCAL_DATE, icu::MeasureUnit::getDay()},
@@ -66,21 +70,38 @@ QString TimeActiveFormatter::format(const QDateTime& start, const QDateTime& now
         {UCAL_SECOND, icu::MeasureUnit::getSecond()},
     }};
     UErrorCode status = U_ZERO_ERROR;
-    // Calendar differences, largest unit first, so "1 month" means a calendar month.
-    d->calendar->setTime(static_cast<UDate>(start.toMSecsSinceEpoch()), status);
-    const auto target = static_cast<UDate>(now.toMSecsSinceEpoch());
     std::array<int32_t, 6> counts{};
-    for (size_t i = 0; i < units.size(); ++i) {
-        counts[i] = d->calendar->fieldDifference(target, units[i].field, status);
+    const qint64 seconds = start.secsTo(now);
+    if (seconds < 23 * 3600) {
+        // Shorter than the shortest calendar day: plain arithmetic gives the same answer.
+        counts[3] = static_cast<int32_t>(seconds / 3600);
+        counts[4] = static_cast<int32_t>(seconds % 3600 / 60);
+        counts[5] = static_cast<int32_t>(seconds % 60);
+    } else {
+        // Calendar differences, largest unit first, so "1 month" means a calendar month.
+        d->calendar->setTime(static_cast<UDate>(start.toMSecsSinceEpoch()), status);
+        const auto target = static_cast<UDate>(now.toMSecsSinceEpoch());
+        for (size_t i = 0; i < units.size(); ++i) {
+            counts[i] = d->calendar->fieldDifference(target, units[i].field, status);
+        }
+        if (U_FAILURE(status)) {
+            return unknown();
+        }
     }
-    if (U_FAILURE(status)) {
-        return unknown();
+    std::vector<size_t> shown;
+    quint64 key = 0;
+    for (size_t i = 0; i < units.size() && shown.size() < 2; ++i) {
+        if (counts[i] != 0) {
+            key = (key << 32) | (quint64(i + 1) << 28) | quint64(counts[i] & 0x0fffffff);
+            shown.push_back(i);
+        }
+    }
+    if (const auto cached = d->texts.constFind(key); cached != d->texts.cend()) {
+        return *cached;
     }
     std::vector<icu::Measure> measures;
-    for (size_t i = 0; i < units.size() && measures.size() < 2; ++i) {
-        if (counts[i] != 0) {
-            measures.emplace_back(icu::Formattable(counts[i]), units[i].unit.clone(), status);
-        }
+    for (const size_t i : shown) {
+        measures.emplace_back(icu::Formattable(counts[i]), units[i].unit.clone(), status);
     }
     if (measures.empty()) {
         measures.emplace_back(icu::Formattable(int32_t(0)), icu::MeasureUnit::createSecond(status),
@@ -93,5 +114,10 @@ QString TimeActiveFormatter::format(const QDateTime& start, const QDateTime& now
     if (U_FAILURE(status) || text.isEmpty()) {
         return unknown();
     }
-    return IcuString::fromIcu(text);
+    if (d->texts.size() > 1024) {
+        d->texts.clear();
+    }
+    const QString result = IcuString::fromIcu(text);
+    d->texts.insert(key, result);
+    return result;
 }
