@@ -1,6 +1,7 @@
 #include "X11Probe.h"
 
 #include <QProcess>
+#include <QTest>
 
 #include <xcb/xcb.h>
 
@@ -64,20 +65,42 @@ bool X11Probe::sameClient(uint32_t first, uint32_t second) const {
     return (first & ~m_resourceMask) == (second & ~m_resourceMask);
 }
 
+namespace {
+// Runs a program while the event loop goes on, so this process keeps answering the bus and the
+// X server meanwhile (a tray host may be waiting on us to draw a menu).
+bool run(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    process.start(program, arguments);
+    if (!process.waitForStarted()) {
+        return false;
+    }
+    if (!QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, 30000)) {
+        process.kill();
+        process.waitForFinished();
+        return false;
+    }
+    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+}  // namespace
+
 QImage takeScreenshot(const QString& path) {
-    if (QProcess::execute(QStringLiteral("import"),
-                          {QStringLiteral("-window"), QStringLiteral("root"), path}) != 0) {
+    if (!run(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), path})) {
         return QImage();
     }
-    return QImage(path);
+    return QImage(path).convertToFormat(QImage::Format_RGB32);
 }
 
 QRect areaOfColour(const QImage& image, const QRect& area, QRgb colour) {
     QRect found;
     const QRect bounded = area & image.rect();
+    if (image.format() != QImage::Format_RGB32) {
+        return areaOfColour(image.convertToFormat(QImage::Format_RGB32), area, colour);
+    }
     for (int y = bounded.top(); y <= bounded.bottom(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
         for (int x = bounded.left(); x <= bounded.right(); ++x) {
-            if ((image.pixel(x, y) & 0xffffff) == (colour & 0xffffff)) {
+            if ((line[x] & 0xffffff) == (colour & 0xffffff)) {
                 found |= QRect(x, y, 1, 1);
             }
         }
@@ -86,5 +109,5 @@ QRect areaOfColour(const QImage& image, const QRect& area, QRgb colour) {
 }
 
 bool xdotool(const QStringList& arguments) {
-    return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0;
+    return run(QStringLiteral("xdotool"), arguments);
 }

@@ -10,6 +10,7 @@
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusVariant>
+#include <QFileInfo>
 #include <QPixmap>
 #include <QScreen>
 #include <QTest>
@@ -17,8 +18,11 @@
 namespace {
 constexpr QRgb kIconColour = 0xff129a56;
 
-QString screenshotPath(const QString& name) {
-    return qEnvironmentVariable("QUORVANE_TEST_TMP") + QStringLiteral("/../") + name;
+// Beside the test's temporary folder, named after the test: "tst_XfceTrayScaled-menu.png".
+QString screenshotPath(const QString& what) {
+    const QFileInfo folder(qEnvironmentVariable("QUORVANE_TEST_TMP"));
+    return folder.absolutePath() + QLatin1Char('/') + folder.completeBaseName() + QLatin1Char('-') +
+           what + QStringLiteral(".png");
 }
 
 QDBusConnection hostSide() {
@@ -73,7 +77,7 @@ private Q_SLOTS:
         // The host draws our pixmap in the panel along the top edge.
         QRect icon;
         QTRY_VERIFY_WITH_TIMEOUT(
-            (icon = areaOfColour(takeScreenshot(screenshotPath(QStringLiteral("tst_XfceTray.png"))),
+            (icon = areaOfColour(takeScreenshot(screenshotPath(QStringLiteral("item"))),
                                  QRect(0, 0, 1280, 40), kIconColour),
              icon.width() >= 12 && icon.height() >= 12),
             10000);
@@ -94,11 +98,12 @@ private Q_SLOTS:
             xdotool({QStringLiteral("mousemove"), QString::number(click.x()),
                      QString::number(click.y()), QStringLiteral("click"), QStringLiteral("1")}));
         QTRY_VERIFY(panel.isVisible());
-        QCOMPARE(panel.geometry().left(), click.x());
-        QVERIFY(panel.geometry().top() > icon.bottom());
-        QVERIFY(panel.geometry().top() <= panel.screen()->availableGeometry().top() + 1 ||
-                panel.geometry().top() == click.y() + 1);
-        takeScreenshot(screenshotPath(QStringLiteral("tst_XfceTray-panel.png")));
+        // The host speaks in device pixels, the panel is placed in logical ones (QT_SCALE_FACTOR).
+        const qreal ratio = panel.screen()->devicePixelRatio();
+        QCOMPARE(panel.geometry().left(), qRound(click.x() / ratio));
+        QVERIFY(panel.geometry().top() * ratio > icon.bottom());
+        QVERIFY(panel.screen()->availableGeometry().contains(panel.geometry()));
+        takeScreenshot(screenshotPath(QStringLiteral("panel")));
         QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("Escape")}));
         QTRY_VERIFY(!panel.isVisible());
 
@@ -107,7 +112,7 @@ private Q_SLOTS:
             xdotool({QStringLiteral("mousemove"), QString::number(click.x()),
                      QString::number(click.y()), QStringLiteral("click"), QStringLiteral("3")}));
         QTRY_VERIFY_WITH_TIMEOUT(
-            !areaOfColour(takeScreenshot(screenshotPath(QStringLiteral("tst_XfceTray-menu.png"))),
+            !areaOfColour(takeScreenshot(screenshotPath(QStringLiteral("menu"))),
                           QRect(0, icon.bottom() + 1, 1280, 100), kIconColour)
                  .isEmpty(),
             10000);
