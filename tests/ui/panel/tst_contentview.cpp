@@ -165,6 +165,12 @@ private Q_SLOTS:
                           list->visualRect(model->index(0)).center());
         QCOMPARE(fixture.workspace.fileViewerSelections().size(), 2);
         QCOMPARE(log_->messages, QStringList{"Could not open the directory"});
+        // A file manager that shows nothing is reported the same way.
+        fixture.workspace.setActivateFileViewerResult(false);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, middleOfB);
+        QCOMPARE(fixture.workspace.fileViewerSelections().size(), 3);
+        QCOMPARE(log_->messages.size(), 2);
+        fixture.workspace.setActivateFileViewerResult(true);
 
         std::unique_ptr<QMenu> menu(list->createContextMenu(model->index(1)));
         QStringList texts;
