@@ -53,7 +53,6 @@ X11Workspace::X11Workspace(std::unique_ptr<XcbConnection> connection, QObject* p
     addWindowIcons(m_scan);
     watchExits();
     if (const auto active = m_windows.activeWindow(); active && *active != XCB_WINDOW_NONE) {
-        m_activeWindow = *active;
         if (const auto window = windowFor(*active); window && window->pid) {
             m_frontmostPid = applicationPidFor(*window->pid);
             m_activatedPid = m_frontmostPid;
@@ -157,11 +156,9 @@ void X11Workspace::handleActiveWindow() {
     const auto active = m_windows.activeWindow();
     if (!active || *active == XCB_WINDOW_NONE) {
         // Between two windows, or no window manager: nothing is in front, nothing activated.
-        m_activeWindow = XCB_WINDOW_NONE;
         m_frontmostPid = -1;
         return;
     }
-    m_activeWindow = *active;
     auto window = windowFor(*active);
     if (!window || !window->pid) {
         m_frontmostPid = -1;
@@ -304,7 +301,10 @@ void X11Workspace::watchExits() {
     QSet<qint32> current;
     for (const RunningApplication& app : std::as_const(m_scan.applications)) {
         current.insert(app.processIdentifier);
-        m_exitWatcher.watch(app.processIdentifier, app.launchDate);
+        // A held pidfd reports the exit by itself; opening another on every rescan buys nothing.
+        if (!m_exitWatcher.isWatching(app.processIdentifier)) {
+            m_exitWatcher.watch(app.processIdentifier, app.launchDate);
+        }
     }
     // A process that is no longer an application (its last window closed) is not followed.
     for (qint32 pid : std::as_const(m_watchedPids)) {

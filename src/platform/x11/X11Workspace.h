@@ -82,7 +82,6 @@ private:
     QSet<qint32> m_watchedPids;
     ApplicationProcesses::Result m_scan;
     std::optional<xcb_window_t> m_windowManager;
-    xcb_window_t m_activeWindow = XCB_WINDOW_NONE;
     qint32 m_frontmostPid = -1;
     // The application of the last activation, so a repeat of it is not another one.
     qint32 m_activatedPid = -1;

@@ -136,6 +136,7 @@ private Q_SLOTS:
     void firstPopulationFollowsLaunchOrder();
     void activationsFollowTheActiveWindow();
     void launchIsListedBeforeItsActivation();
+    void windowlessLaunchFoundByTheRescan();
     void dialogCountsForItsParent();
     void quitAndRelaunchThroughTheWorkspace();
     void vanishedWindowsAreSkipped();
@@ -177,6 +178,8 @@ void X11WorkspaceTest::initTestCase() {
                QStringLiteral("Name=Test Relaunch\nExec=%1 --class relaunch,QvRelaunch\n"
                               "StartupWMClass=QvRelaunch\n")
                    .arg(m_relaunchApp));
+    writeEntry(QStringLiteral("qv-follower"),
+               QStringLiteral("Name=Test Follower\nExec=tail -f /dev/null\n"));
     writeEntry(QStringLiteral("qv-script"),
                QStringLiteral("Name=Test Script\nExec=sh -c \"sleep 600; true\"\n"));
 }
@@ -341,6 +344,33 @@ void X11WorkspaceTest::launchIsListedBeforeItsActivation() {
     // Appended: the new application is the last of the list that announced it.
     QCOMPARE(log.lists.at(listing).last().processIdentifier, late.pid);
     QVERIFY(find(log.lists.at(listing), first.pid));
+}
+
+void X11WorkspaceTest::windowlessLaunchFoundByTheRescan() {
+    const auto workspace = makeWorkspace();
+    QVERIFY(workspace);
+    EventLog log(*workspace);
+    // No window and no systemd here: only the periodic /proc rescan can find it.
+    const auto follower = m_clients.start(QStringLiteral("tail"), {"-f", "/dev/null"});
+    QVERIFY(follower.pid > 0);
+    const int rescan = int(std::chrono::milliseconds(X11Workspace::kRescanInterval).count());
+    QTRY_VERIFY_WITH_TIMEOUT(find(workspace->runningApplications(), follower.pid), 2 * rescan);
+    QCOMPARE(find(workspace->runningApplications(), follower.pid)->bundleIdentifier,
+             std::optional<QString>(QStringLiteral("qv-follower")));
+
+    // Its end arrives through its pidfd, well before another rescan would notice.
+    X11TestClients::stop(follower);
+    QTRY_VERIFY_WITH_TIMEOUT(!find(workspace->runningApplications(), follower.pid), rescan / 2);
+    // Rescans that found nothing new announced nothing: each list differs from the one before.
+    QVERIFY(log.lists.size() >= 2);
+    for (qsizetype i = 1; i < log.lists.size(); ++i) {
+        QVERIFY(!std::equal(log.lists.at(i).cbegin(), log.lists.at(i).cend(),
+                            log.lists.at(i - 1).cbegin(), log.lists.at(i - 1).cend(),
+                            [](const RunningApplication& a, const RunningApplication& b) {
+                                return a.processIdentifier == b.processIdentifier &&
+                                       a.bundleIdentifier == b.bundleIdentifier;
+                            }));
+    }
 }
 
 void X11WorkspaceTest::dialogCountsForItsParent() {
