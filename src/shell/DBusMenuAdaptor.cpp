@@ -60,6 +60,16 @@ void DBusMenuAdaptor::Event(int id, const QString& eventId, const QDBusVariant& 
     }
 }
 
+QList<int> DBusMenuAdaptor::EventGroup(const DBusMenuEventList& events) {
+    QList<int> idErrors;
+    for (const DBusMenuEvent& event : events) {
+        if (!m_menu->hasItem(event.id)) {
+            idErrors << event.id;
+        }
+    }
+    return idErrors;
+}
+
 bool DBusMenuAdaptor::AboutToShow(int id) {
     if (!m_menu->hasItem(id)) {
         refuseUnknownItem(id);

@@ -58,6 +58,20 @@ const QDBusArgument& operator>>(const QDBusArgument& argument, DBusMenuItemKeys&
     return argument;
 }
 
+QDBusArgument& operator<<(QDBusArgument& argument, const DBusMenuEvent& event) {
+    argument.beginStructure();
+    argument << event.id << event.eventId << event.data << event.timestamp;
+    argument.endStructure();
+    return argument;
+}
+
+const QDBusArgument& operator>>(const QDBusArgument& argument, DBusMenuEvent& event) {
+    argument.beginStructure();
+    argument >> event.id >> event.eventId >> event.data >> event.timestamp;
+    argument.endStructure();
+    return argument;
+}
+
 namespace DBusMenuTypes {
 void registerTypes() {
     static const bool registered = [] {
@@ -66,9 +80,12 @@ void registerTypes() {
         qDBusRegisterMetaType<DBusMenuItemPropertiesList>();
         qDBusRegisterMetaType<DBusMenuItemKeys>();
         qDBusRegisterMetaType<DBusMenuItemKeysList>();
+        qDBusRegisterMetaType<DBusMenuEvent>();
+        qDBusRegisterMetaType<DBusMenuEventList>();
         // Signal signatures name the lists by their alias.
         qRegisterMetaType<DBusMenuItemPropertiesList>("DBusMenuItemPropertiesList");
         qRegisterMetaType<DBusMenuItemKeysList>("DBusMenuItemKeysList");
+        qRegisterMetaType<DBusMenuEventList>("DBusMenuEventList");
         return true;
     }();
     Q_UNUSED(registered);

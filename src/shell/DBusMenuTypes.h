@@ -1,13 +1,15 @@
 #pragma once
 
 #include <QDBusArgument>
+#include <QDBusVariant>
 #include <QList>
 #include <QMetaType>
 #include <QStringList>
 #include <QVariantMap>
 
 // The wire types of com.canonical.dbusmenu: a layout node ((ia{sv}av), its children wrapped in
-// variants), one item's properties ((ia{sv})) and one item's removed properties ((ias)).
+// variants), one item's properties ((ia{sv})), one item's removed properties ((ias)) and one
+// event ((isvu)).
 struct DBusMenuLayoutItem {
     int id = 0;
     QVariantMap properties;
@@ -26,7 +28,17 @@ struct DBusMenuItemKeys {
 };
 using DBusMenuItemKeysList = QList<DBusMenuItemKeys>;
 
+// One event of an EventGroup call ((isvu)).
+struct DBusMenuEvent {
+    int id = 0;
+    QString eventId;
+    QDBusVariant data;
+    uint timestamp = 0;
+};
+using DBusMenuEventList = QList<DBusMenuEvent>;
+
 Q_DECLARE_METATYPE(DBusMenuLayoutItem)
+Q_DECLARE_METATYPE(DBusMenuEvent)
 Q_DECLARE_METATYPE(DBusMenuItemProperties)
 Q_DECLARE_METATYPE(DBusMenuItemKeys)
 
@@ -36,6 +48,8 @@ QDBusArgument& operator<<(QDBusArgument& argument, const DBusMenuItemProperties&
 const QDBusArgument& operator>>(const QDBusArgument& argument, DBusMenuItemProperties& item);
 QDBusArgument& operator<<(QDBusArgument& argument, const DBusMenuItemKeys& item);
 const QDBusArgument& operator>>(const QDBusArgument& argument, DBusMenuItemKeys& item);
+QDBusArgument& operator<<(QDBusArgument& argument, const DBusMenuEvent& event);
+const QDBusArgument& operator>>(const QDBusArgument& argument, DBusMenuEvent& event);
 
 namespace DBusMenuTypes {
 // Makes the types above known to QtDBus; safe to call more than once.

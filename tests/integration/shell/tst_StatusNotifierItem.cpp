@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -109,6 +110,28 @@ std::pair<uint, MenuNode> menuLayout() {
     }
     return {reply.arguments().at(0).toUInt(),
             readMenuNode(reply.arguments().at(1).value<QDBusArgument>())};
+}
+
+QVariant menuProperty(const QString& name) {
+    QDBusMessage get = QDBusMessage::createMethodCall(
+        ourItemService(), QStringLiteral("/MenuBar"),
+        QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+    get << QStringLiteral("com.canonical.dbusmenu") << name;
+    return ask(get).arguments().value(0).value<QDBusVariant>().variant();
+}
+
+// A call to our item's service through gdbus; its printed reply.
+QString gdbusCall(const QStringList& arguments) {
+    QProcess gdbus;
+    gdbus.start(QStringLiteral("gdbus"),
+                QStringList{QStringLiteral("call"), QStringLiteral("--session"),
+                            QStringLiteral("--dest"), ourItemService()} +
+                    arguments);
+    if (!gdbus.waitForStarted() ||
+        !QTest::qWaitFor([&] { return gdbus.state() == QProcess::NotRunning; }, 10000)) {
+        return QString();
+    }
+    return QString::fromUtf8(gdbus.readAllStandardOutput());
 }
 
 QIcon solidIcon(const QColor& colour) {
@@ -415,6 +438,17 @@ private Q_SLOTS:
             QStringLiteral("Event"));
         event << 1 << QStringLiteral("clicked") << QVariant::fromValue(QDBusVariant(0)) << 0u;
         QCOMPARE(ask(event).type(), QDBusMessage::ReplyMessage);
+        // Hosts that group their events hear which ids the menu does not have; asked by GLib's
+        // own client, in its text form.
+        QCOMPARE(gdbusCall({QStringLiteral("--object-path"), QStringLiteral("/MenuBar"),
+                            QStringLiteral("--method"),
+                            QStringLiteral("com.canonical.dbusmenu.EventGroup"),
+                            QStringLiteral("[(1, 'clicked', <0>, uint32 0), "
+                                           "(7, 'clicked', <0>, uint32 0)]")}),
+                 QStringLiteral("([7],)\n"));
+        QCOMPARE(menuProperty(QStringLiteral("Version")), QVariant(3u));
+        QCOMPARE(menuProperty(QStringLiteral("Status")).toString(), QStringLiteral("normal"));
+        QCOMPARE(menuProperty(QStringLiteral("TextDirection")).toString(), QStringLiteral("ltr"));
         tray.setMenuEntry(QStringLiteral("Files"), QIcon());
         QTRY_COMPARE(log.names.size(), 2);
         auto [thirdRevision, third] = menuLayout();
