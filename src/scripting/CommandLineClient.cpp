@@ -15,6 +15,8 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <cstdlib>
+
 #include <unistd.h>
 
 namespace {
@@ -93,13 +95,13 @@ std::optional<QString> exportFormatNamed(const QString& text) {
 }
 }  // namespace
 
-std::optional<int> CommandLineClient::runIfCommand(int& argc, char** argv) {
+void CommandLineClient::exitIfCommand(int& argc, char** argv) {
     QStringList arguments;
     for (int i = 0; i < argc; ++i) {
         arguments.append(QString::fromLocal8Bit(argv[i]));
     }
     if (!isCommand(arguments)) {
-        return std::nullopt;
+        return;
     }
     QCoreApplication application(argc, argv);
     QFile out;
@@ -107,7 +109,11 @@ std::optional<int> CommandLineClient::runIfCommand(int& argc, char** argv) {
     out.open(STDOUT_FILENO, QIODevice::WriteOnly | QIODevice::Unbuffered);
     err.open(STDERR_FILENO, QIODevice::WriteOnly | QIODevice::Unbuffered);
     CommandLineClient client(QDBusConnection::sessionBus(), out, err);
-    return client.run(arguments);
+    const int exitCode = client.run(arguments);
+    // Everything is written (unbuffered) and every call answered. Ending here, without static
+    // destructors, keeps QtDBus's thread from handling a late bus message while Qt's type
+    // registry is being torn down, which otherwise prints warnings into a script's output.
+    std::_Exit(exitCode);
 }
 
 bool CommandLineClient::isCommand(const QStringList& arguments) {

@@ -18,10 +18,11 @@ class CommandLineClient {
 public:
     enum ExitCode { Done = 0, Failed = 1, Usage = 2, NotRunning = 3 };
 
-    // What main() asks before it builds the application: nothing when the arguments start the
+    // What main() calls before it builds the application. Returns when the arguments start the
     // tray app (no command; Qt's own options such as -platform or a session manager's -session
-    // pass through), else the exit status of the command, run in a QCoreApplication of its own.
-    static std::optional<int> runIfCommand(int& argc, char** argv);
+    // pass through); for a command, runs it in a QCoreApplication of its own and ends the
+    // process with its exit status.
+    static void exitIfCommand(int& argc, char** argv);
 
     // Whether these arguments (program name first) are for the client rather than the app.
     static bool isCommand(const QStringList& arguments);

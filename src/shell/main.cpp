@@ -14,9 +14,7 @@
 
 int main(int argc, char* argv[]) {
     // `quorvane history`, `front`, `show`...: a client of the running instance, with no display.
-    if (const auto exitCode = CommandLineClient::runIfCommand(argc, argv)) {
-        return *exitCode;
-    }
+    CommandLineClient::exitIfCommand(argc, argv);
 
     QApplication application(argc, argv);
     QApplication::setApplicationName(BundleInfo::applicationName());
