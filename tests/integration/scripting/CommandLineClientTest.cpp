@@ -1,3 +1,4 @@
+#include "ExecutableUnderTest.h"
 #include "ScriptingTestInstance.h"
 #include "scripting/ScriptingBus.h"
 
@@ -34,24 +35,18 @@ class CommandLineClientTest : public QObject {
     std::unique_ptr<ScriptingTestInstance> instance_;
     QTemporaryDir folder_;
 
-    static QProcessEnvironment clientEnvironment() {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
-            environment.remove(QString::fromLatin1(name));
-        }
-        return environment;
-    }
-
-    static void startClient(QProcess& process, const QStringList& arguments,
-                            const QProcessEnvironment& environment = clientEnvironment()) {
+    static void startClient(
+        QProcess& process, const QStringList& arguments,
+        const QProcessEnvironment& environment = ExecutableUnderTest::environmentWithoutDisplay()) {
         process.setProcessEnvironment(environment);
-        process.start(qEnvironmentVariable("QUORVANE_EXECUTABLE"), arguments);
+        process.start(ExecutableUnderTest::path(), arguments);
         QVERIFY2(process.waitForStarted(), qPrintable(process.errorString()));
     }
 
     // Runs the client to its end; the event loop keeps serving the instance meanwhile.
-    static void runClient(const QStringList& arguments, Outcome& outcome,
-                          const QProcessEnvironment& environment = clientEnvironment()) {
+    static void runClient(
+        const QStringList& arguments, Outcome& outcome,
+        const QProcessEnvironment& environment = ExecutableUnderTest::environmentWithoutDisplay()) {
         QProcess process;
         QSignalSpy finished(&process, &QProcess::finished);
         startClient(process, arguments, environment);
@@ -72,7 +67,7 @@ class CommandLineClientTest : public QObject {
 private Q_SLOTS:
     void initTestCase() {
         QVERIFY2(server_.isConnected(), "needs a session bus: run under dbus-run-session");
-        QVERIFY2(QFile::exists(qEnvironmentVariable("QUORVANE_EXECUTABLE")),
+        QVERIFY2(QFile::exists(ExecutableUnderTest::path()),
                  "QUORVANE_EXECUTABLE names the quorvane executable");
     }
 

@@ -1,3 +1,4 @@
+#include "ExecutableUnderTest.h"
 #include "scripting/ScriptingBus.h"
 
 #include <QDBusConnection>
@@ -9,24 +10,6 @@
 // the instance carries the scripting interface, and `quorvane front --follow`, with no display of
 // its own, prints a line as real windows take the focus.
 namespace {
-QString executable() {
-    return qEnvironmentVariable("QUORVANE_EXECUTABLE");
-}
-
-QProcessEnvironment desktopEnvironment() {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    return environment;
-}
-
-QProcessEnvironment clientEnvironment() {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
-        environment.remove(QString::fromLatin1(name));
-    }
-    return environment;
-}
-
 bool instanceAnswersFrontmost() {
     const QDBusMessage call = QDBusMessage::createMethodCall(
         QString::fromLatin1(ScriptingBus::kService), QString::fromLatin1(ScriptingBus::kObjectPath),
@@ -55,9 +38,9 @@ private Q_SLOTS:
     void followsTheFocusOnARealDesktop() {
         QVERIFY(QDBusConnection::sessionBus().isConnected());
         QProcess instance;
-        instance.setProcessEnvironment(desktopEnvironment());
+        instance.setProcessEnvironment(ExecutableUnderTest::desktopEnvironment());
         instance.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        instance.start(executable());
+        instance.start(ExecutableUnderTest::path());
         QVERIFY(instance.waitForStarted());
         QTRY_VERIFY_WITH_TIMEOUT(instanceAnswersFrontmost(), 20000);
 
@@ -80,11 +63,12 @@ private Q_SLOTS:
                          QStringLiteral("xmessage")}));
 
         QProcess follower;
-        follower.setProcessEnvironment(clientEnvironment());
+        follower.setProcessEnvironment(ExecutableUnderTest::environmentWithoutDisplay());
         QByteArray printed;
         connect(&follower, &QProcess::readyReadStandardOutput, this,
                 [&] { printed += follower.readAllStandardOutput(); });
-        follower.start(executable(), {QStringLiteral("front"), QStringLiteral("--follow")});
+        follower.start(ExecutableUnderTest::path(),
+                       {QStringLiteral("front"), QStringLiteral("--follow")});
         QVERIFY(follower.waitForStarted());
 
         const QStringList xtermWindow{QStringLiteral("--name"),
@@ -107,8 +91,9 @@ private Q_SLOTS:
         QCOMPARE(follower.state(), QProcess::Running);
 
         QProcess history;
-        history.setProcessEnvironment(clientEnvironment());
-        history.start(executable(), {QStringLiteral("history"), QStringLiteral("--format=csv")});
+        history.setProcessEnvironment(ExecutableUnderTest::environmentWithoutDisplay());
+        history.start(ExecutableUnderTest::path(),
+                      {QStringLiteral("history"), QStringLiteral("--format=csv")});
         QVERIFY(history.waitForFinished(20000));
         QCOMPARE(history.exitCode(), 0);
         const QByteArray csv = history.readAllStandardOutput();

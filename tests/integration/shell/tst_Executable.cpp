@@ -1,23 +1,14 @@
 // The quorvane executable as a user starts it: on a headless desktop with a tray and a private
 // session bus, a second start opens the first one's panel and exits; with no display at all it
 // says why on stderr and exits 1.
+#include "ExecutableUnderTest.h"
+
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QProcess>
 #include <QTest>
 
 namespace {
-QString executable() {
-    return qEnvironmentVariable("QUORVANE_EXECUTABLE");
-}
-
-// The application draws on the session's X display, not offscreen as this test does.
-QProcessEnvironment desktopEnvironment() {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    return environment;
-}
-
 bool visibleWindowNamed(const QString& name) {
     QProcess search;
     search.start(QStringLiteral("xdotool"),
@@ -38,14 +29,14 @@ class ExecutableTest : public QObject {
 
 private Q_SLOTS:
     void noDisplay() {
-        QProcessEnvironment environment = desktopEnvironment();
+        QProcessEnvironment environment = ExecutableUnderTest::desktopEnvironment();
         environment.remove(QStringLiteral("DISPLAY"));
         environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
         environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("disabled:"));
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         QProcess quorvane;
         quorvane.setProcessEnvironment(environment);
-        quorvane.start(executable());
+        quorvane.start(ExecutableUnderTest::path());
         QVERIFY(quorvane.waitForFinished(20000));
         QCOMPARE(quorvane.exitStatus(), QProcess::NormalExit);
         QCOMPARE(quorvane.exitCode(), 1);
@@ -55,16 +46,16 @@ private Q_SLOTS:
     void secondStartOpensThePanel() {
         QVERIFY(QDBusConnection::sessionBus().isConnected());
         QProcess first;
-        first.setProcessEnvironment(desktopEnvironment());
+        first.setProcessEnvironment(ExecutableUnderTest::desktopEnvironment());
         first.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        first.start(executable());
+        first.start(ExecutableUnderTest::path());
         QVERIFY(first.waitForStarted());
         QTRY_VERIFY_WITH_TIMEOUT(ownsBusName(), 20000);
         QVERIFY(!visibleWindowNamed(QStringLiteral("Quorvane")));
 
         QProcess second;
-        second.setProcessEnvironment(desktopEnvironment());
-        second.start(executable());
+        second.setProcessEnvironment(ExecutableUnderTest::desktopEnvironment());
+        second.start(ExecutableUnderTest::path());
         QVERIFY(second.waitForFinished(20000));
         QCOMPARE(second.exitCode(), 0);
         QTRY_VERIFY_WITH_TIMEOUT(visibleWindowNamed(QStringLiteral("Quorvane")), 20000);

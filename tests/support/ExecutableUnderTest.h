@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QProcessEnvironment>
+#include <QString>
+
+// The quorvane executable as tests start it: its path comes from QUORVANE_EXECUTABLE, which the
+// test's registration sets to the built target.
+namespace ExecutableUnderTest {
+inline QString path() {
+    return qEnvironmentVariable("QUORVANE_EXECUTABLE");
+}
+
+// For the application: it draws on the session's X display, not offscreen as the tests do.
+inline QProcessEnvironment desktopEnvironment() {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    return environment;
+}
+
+// For a command-line client, which must get by with no display at all.
+inline QProcessEnvironment environmentWithoutDisplay() {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+        environment.remove(QString::fromLatin1(name));
+    }
+    return environment;
+}
+}  // namespace ExecutableUnderTest
