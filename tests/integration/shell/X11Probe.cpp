@@ -111,3 +111,12 @@ QRect areaOfColour(const QImage& image, const QRect& area, QRgb colour) {
 bool xdotool(const QStringList& arguments) {
     return run(QStringLiteral("xdotool"), arguments);
 }
+
+bool visibleWindowNamed(const QString& name) {
+    QProcess search;
+    search.start(QStringLiteral("xdotool"),
+                 {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                  QStringLiteral("--name"), QLatin1Char('^') + name + QLatin1Char('$')});
+    return search.waitForFinished(10000) && search.exitCode() == 0 &&
+           !search.readAllStandardOutput().trimmed().isEmpty();
+}

@@ -35,5 +35,8 @@ QImage takeScreenshot(const QString& path);
 // Pixels of exactly this colour within area of the image, as their bounding rectangle.
 QRect areaOfColour(const QImage& image, const QRect& area, QRgb colour);
 
+// Whether a visible window has exactly this title.
+bool visibleWindowNamed(const QString& name);
+
 // Runs xdotool with the arguments; true when it succeeded.
 bool xdotool(const QStringList& arguments);

@@ -2,6 +2,7 @@
 // its item registers with the panel, its menu follows the application in front, and a click on
 // the icon opens the panel window under it.
 #include "BusCall.h"
+#include "ExecutableUnderTest.h"
 #include "X11Probe.h"
 
 #include <QDBusArgument>
@@ -56,14 +57,6 @@ QString screenshotPath(const QString& what) {
            what + QStringLiteral(".png");
 }
 
-bool visibleWindowNamed(const QString& name) {
-    QProcess search;
-    search.start(QStringLiteral("xdotool"),
-                 {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                  QStringLiteral("--name"), QLatin1Char('^') + name + QLatin1Char('$')});
-    return search.waitForFinished(10000) && search.exitCode() == 0 &&
-           !search.readAllStandardOutput().trimmed().isEmpty();
-}
 }  // namespace
 
 class ExecutableTrayTest : public QObject {
@@ -72,12 +65,10 @@ class ExecutableTrayTest : public QObject {
 private Q_SLOTS:
     void sitsInTheTrayAndFollowsTheFrontApplication() {
         QVERIFY(QDBusConnection::sessionBus().isConnected());
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         QProcess quorvane;
-        quorvane.setProcessEnvironment(environment);
+        quorvane.setProcessEnvironment(ExecutableUnderTest::desktopEnvironment());
         quorvane.setProcessChannelMode(QProcess::ForwardedChannels);
-        quorvane.start(qEnvironmentVariable("QUORVANE_EXECUTABLE"));
+        quorvane.start(ExecutableUnderTest::path());
         QVERIFY(quorvane.waitForStarted());
         const QString item =
             QStringLiteral("org.kde.StatusNotifierItem-%1-1").arg(quorvane.processId());
