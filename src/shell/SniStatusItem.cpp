@@ -133,6 +133,11 @@ StatusNotifierToolTip SniStatusItem::toolTip() const {
 }
 
 void SniStatusItem::activate(int x, int y) {
+    // Hosts report a Ctrl+click as a plain activation; the key is still down when it arrives.
+    if (StatusItemMenu::isMenuClick(Qt::LeftButton, QGuiApplication::queryKeyboardModifiers())) {
+        showContextMenu(x, y);
+        return;
+    }
     Q_EMIT activated(logicalPoint(x, y));
 }
 

@@ -11,6 +11,7 @@
 #include <QDBusConnection>
 #include <QDBusVariant>
 #include <QFileInfo>
+#include <QMenu>
 #include <QPixmap>
 #include <QScreen>
 #include <QTest>
@@ -106,6 +107,20 @@ private Q_SLOTS:
         takeScreenshot(screenshotPath(QStringLiteral("panel")));
         QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("Escape")}));
         QTRY_VERIFY(!panel.isVisible());
+
+        // A Ctrl+click reaches us as an activation: our own menu opens at the click instead.
+        QVERIFY(xdotool({QStringLiteral("mousemove"), QString::number(click.x()),
+                         QString::number(click.y()), QStringLiteral("keydown"),
+                         QStringLiteral("ctrl"), QStringLiteral("click"), QStringLiteral("1"),
+                         QStringLiteral("keyup"), QStringLiteral("ctrl")}));
+        QTRY_VERIFY(qobject_cast<QMenu*>(QApplication::activePopupWidget()));
+        QMenu* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        // At the point the host gives: the click's column, under the panel.
+        QCOMPARE(menu->pos().x(), qRound(click.x() / ratio));
+        QVERIFY(menu->pos().y() * ratio > icon.bottom());
+        QCOMPARE(menu->actions().first()->text(), QStringLiteral("Text_Editor"));
+        QVERIFY(!panel.isVisible());
+        menu->close();
 
         // A right click: the host draws our one-item menu itself.
         QVERIFY(
