@@ -54,6 +54,12 @@ std::unique_ptr<X11Workspace> workspaceListing(const QList<qint32>& pids) {
     return workspace;
 }
 
+// The entry the relaunch test starts: named after this run, so that a copy of the test running
+// at the same time (whose launch names its entry by path) is never taken for ours.
+QString relaunchId() {
+    return QStringLiteral("qv-relaunch-%1").arg(QCoreApplication::applicationPid());
+}
+
 // Both workspace signals in the order they arrive: "list:PID,PID…" and "activate:PID".
 class EventLog : public QObject {
 public:
@@ -174,7 +180,7 @@ void X11WorkspaceTest::initTestCase() {
     writeEntry(
         QStringLiteral("qv-helper-app"),
         QStringLiteral("Name=Test Helper App\nExec=%1 --class nomatch,Nomatch\n").arg(m_helperApp));
-    writeEntry(QStringLiteral("qv-relaunch"),
+    writeEntry(relaunchId(),
                QStringLiteral("Name=Test Relaunch\nExec=%1 --class relaunch,QvRelaunch\n"
                               "StartupWMClass=QvRelaunch\n")
                    .arg(m_relaunchApp));
@@ -338,12 +344,20 @@ void X11WorkspaceTest::launchIsListedBeforeItsActivation() {
     QTRY_VERIFY(log.activated.contains(late.pid));
 
     const qsizetype activation = log.events.indexOf(QStringLiteral("activate:%1").arg(late.pid));
-    const qsizetype listing =
-        log.events.indexOf(QRegularExpression(QStringLiteral("^list:.*\\b%1$").arg(late.pid)));
+    const qsizetype listing = log.events.indexOf(
+        QRegularExpression(QStringLiteral("^list:(.*,)?%1(,.*)?$").arg(late.pid)));
     QVERIFY2(listing >= 0 && listing < activation, qPrintable(log.events.join(u' ')));
-    // Appended: the new application is the last of the list that announced it.
-    QCOMPARE(log.lists.at(listing).last().processIdentifier, late.pid);
-    QVERIFY(find(log.lists.at(listing), first.pid));
+    // Appended: in launch order, after the application that was there before.
+    const QList<RunningApplication>& list =
+        log.lists.at(log.events.first(listing).filter(QRegularExpression("^list:")).size());
+    const auto position = [&list](qint32 pid) {
+        return std::find_if(
+                   list.cbegin(), list.cend(),
+                   [pid](const RunningApplication& app) { return app.processIdentifier == pid; }) -
+               list.cbegin();
+    };
+    QVERIFY(position(first.pid) < position(late.pid));
+    QVERIFY(position(late.pid) < list.size());
 }
 
 void X11WorkspaceTest::windowlessLaunchFoundByTheRescan() {
@@ -404,7 +418,7 @@ void X11WorkspaceTest::quitAndRelaunchThroughTheWorkspace() {
     Monitor monitor(*workspace, preferences, clock);
     const auto relaunchRecord = [&]() -> std::optional<TrackedApp> {
         for (const TrackedApp& record : monitor.processes()) {
-            if (record.bundleIdentifier == QLatin1String("qv-relaunch")) {
+            if (record.bundleIdentifier == relaunchId()) {
                 return record;
             }
         }
@@ -412,14 +426,15 @@ void X11WorkspaceTest::quitAndRelaunchThroughTheWorkspace() {
     };
     const auto relaunchPid = [&]() -> qint32 {
         for (const RunningApplication& app : workspace->runningApplications()) {
-            if (app.bundleIdentifier == QStringLiteral("qv-relaunch")) {
+            if (app.bundleIdentifier == relaunchId()) {
                 return app.processIdentifier;
             }
         }
         return -1;
     };
     const QUrl bundleURL = QUrl::fromLocalFile(qEnvironmentVariable("XDG_DATA_HOME") +
-                                               QStringLiteral("/applications/qv-relaunch.desktop"));
+                                               QStringLiteral("/applications/") + relaunchId() +
+                                               QStringLiteral(".desktop"));
 
     for (int round = 0; round < 2; ++round) {
         std::optional<std::optional<QString>> result;
