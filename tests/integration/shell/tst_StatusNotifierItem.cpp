@@ -2,6 +2,7 @@
 // all on a private session bus (the test runs under dbus-run-session).
 #include "BusCall.h"
 #include "ManualClock.h"
+#include "NotificationServer.h"
 #include "shell/PanelWindow.h"
 #include "shell/SniStatusItem.h"
 #include "shell/StatusNotifierTypes.h"
@@ -177,37 +178,6 @@ Q_SIGNALS:
 
 private:
     TestWatcher* m_watcher;
-};
-
-class TestNotifications : public QObject {
-    Q_OBJECT
-
-public:
-    QList<QVariantList> received;
-};
-
-class TestNotificationsAdaptor : public QDBusAbstractAdaptor {
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
-
-public:
-    explicit TestNotificationsAdaptor(TestNotifications* server)
-        : QDBusAbstractAdaptor(server), m_server(server) {}
-
-public Q_SLOTS:
-    uint Notify(const QString& appName, uint replacesId, const QString& appIcon,
-                const QString& summary, const QString& body, const QStringList& actions,
-                const QVariantMap& hints, int timeout) {
-        Q_UNUSED(replacesId);
-        Q_UNUSED(actions);
-        Q_UNUSED(hints);
-        Q_UNUSED(timeout);
-        m_server->received << QVariantList{appName, appIcon, summary, body};
-        return uint(m_server->received.size());
-    }
-
-private:
-    TestNotifications* m_server;
 };
 
 // Receives the item's and the menu's bus signals.
@@ -498,13 +468,8 @@ private Q_SLOTS:
 
     void noTrayAtAllIsSaidOnce() {
         stopWatcher();
-        TestNotifications server;
-        new TestNotificationsAdaptor(&server);
-        QDBusConnection notifyBus =
-            QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("notify"));
-        QVERIFY(notifyBus.registerObject(QStringLiteral("/org/freedesktop/Notifications"), &server,
-                                         QDBusConnection::ExportAdaptors));
-        QVERIFY(notifyBus.registerService(QStringLiteral("org.freedesktop.Notifications")));
+        NotificationServer server;
+        QVERIFY(server.start());
 
         TrayPresence tray(QDBusConnection::sessionBus());
         tray.setNoTrayDelay(10ms);
@@ -528,9 +493,6 @@ private Q_SLOTS:
         QTRY_COMPARE(tray.kind(), TrayPresence::Kind::XEmbed);
         QCOMPARE(reported.size(), 1);
         QCOMPARE(server.received.size(), 1);
-
-        notifyBus.unregisterService(QStringLiteral("org.freedesktop.Notifications"));
-        QDBusConnection::disconnectFromBus(QStringLiteral("notify"));
     }
 };
 
