@@ -250,7 +250,13 @@ QHash<qint32, WindowIdentity> X11Workspace::windowIdentities() const {
         if (!window.pid) {
             continue;
         }
-        WindowIdentity& identity = identities[*window.pid];
+        // Not operator[]: g++ 12 at -O2 takes the move of its default-made record for a read of
+        // uninitialised memory, which breaks the -Werror build.
+        auto found = identities.find(*window.pid);
+        if (found == identities.end()) {
+            found = identities.insert(*window.pid, WindowIdentity());
+        }
+        WindowIdentity& identity = *found;
         // The first window that names the application speaks for the process.
         if (!identity.gtkApplicationId) {
             identity.gtkApplicationId = window.gtkApplicationId;
