@@ -47,11 +47,10 @@ QLabel* plainLabel(const QString& text, QWidget* parent) {
     return label;
 }
 
-QLabel* symbolLabel(const QString& symbol, int size, QWidget* parent) {
-    auto* label = new QLabel(parent);
-    label->setPixmap(Symbols::icon(symbol).pixmap(size, size));
-    label->setAccessibleName(QString());
-    return label;
+// Drawn in the colour of the texts beside it, and drawn again when the palette changes.
+void setSymbol(QLabel* label, const QString& symbol, int size, const QColor& color) {
+    label->setPixmap(QPixmap::fromImage(
+        Symbols::image(symbol, QSize(size, size), label->devicePixelRatioF(), color)));
 }
 }  // namespace
 
@@ -215,8 +214,10 @@ QWidget* ContentView::createListArea() {
     hint->setContentsMargins(14, 8, 14, 8);
     hint->addStretch(1);
     const QFont captionFont = scaledFont(font(), 0.85);
-    hint->addWidget(
-        symbolLabel(QStringLiteral("computermouse"), captionFont.pointSize() + 4, listPage));
+    hintSymbol_ = new QLabel(listPage);
+    hintSymbol_->setObjectName(QStringLiteral("hintSymbol"));
+    hintSymbol_->setFont(captionFont);
+    hint->addWidget(hintSymbol_);
     auto* hintText = plainLabel(
         tr("Click an app to show it in the file manager. Right-click for more options."), listPage);
     hintText->setForegroundRole(QPalette::PlaceholderText);
@@ -231,9 +232,8 @@ QWidget* ContentView::createListArea() {
     auto* emptyPage = new QWidget(stack_);
     auto* emptyLayout = new QVBoxLayout(emptyPage);
     emptyLayout->addStretch(1);
-    auto* emptyIcon = symbolLabel(QStringLiteral("clock.arrow.circlepath"), 40, emptyPage);
-    emptyIcon->setAlignment(Qt::AlignCenter);
-    emptyIcon->setForegroundRole(QPalette::PlaceholderText);
+    emptySymbol_ = new QLabel(emptyPage);
+    emptySymbol_->setAlignment(Qt::AlignCenter);
     auto* emptyTitle = plainLabel(tr("Nothing Here Yet"), emptyPage);
     emptyTitle->setObjectName(QStringLiteral("emptyTitle"));
     emptyTitle->setFont(scaledFont(font(), 1.4, QFont::Bold));
@@ -243,14 +243,31 @@ QWidget* ContentView::createListArea() {
     emptyText->setAlignment(Qt::AlignCenter);
     emptyText->setWordWrap(true);
     emptyText->setForegroundRole(QPalette::PlaceholderText);
-    emptyLayout->addWidget(emptyIcon);
+    emptyLayout->addWidget(emptySymbol_);
     emptyLayout->addSpacing(8);
     emptyLayout->addWidget(emptyTitle);
     emptyLayout->addWidget(emptyText);
     emptyLayout->addStretch(1);
     stack_->addWidget(emptyPage);
     layout->addWidget(stack_, 1);
+    updateSymbols();
     return area;
+}
+
+void ContentView::updateSymbols() {
+    // The view's own palette: a change reaches this view before its labels.
+    const QColor color = palette().color(QPalette::PlaceholderText);
+    // The mouse stands as tall as the hint's line, so it reads as a picture, not a letter.
+    setSymbol(hintSymbol_, QStringLiteral("computermouse"),
+              QFontMetrics(hintSymbol_->font()).height(), color);
+    setSymbol(emptySymbol_, QStringLiteral("clock.arrow.circlepath"), 40, color);
+}
+
+void ContentView::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) {
+        updateSymbols();
+    }
 }
 
 bool ContentView::eventFilter(QObject* watched, QEvent* event) {

@@ -52,11 +52,13 @@ protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     QWidget* createHeader();
     QWidget* createFilterBar();
     QWidget* createListArea();
+    void updateSymbols();
     void updateFromMonitor();
     void updateFilterBar();
     void applyWindowSize();
@@ -81,6 +83,8 @@ private:
     QCheckBox* regularOnly_ = nullptr;
     QWidget* listArea_ = nullptr;
     QLabel* timeActiveHeading_ = nullptr;
+    QLabel* hintSymbol_ = nullptr;
+    QLabel* emptySymbol_ = nullptr;
     QStackedWidget* stack_ = nullptr;
     HistoryListView* list_ = nullptr;
     QTimer* refreshTimer_;

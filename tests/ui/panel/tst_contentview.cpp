@@ -51,6 +51,21 @@ QLabel* labelWithText(const QWidget& parent, const QString& text) {
     return nullptr;
 }
 
+// The most opaque pixel of a thin symbol, which carries its colour most faithfully.
+QColor strongestPixel(const QPixmap& pixmap) {
+    const QImage image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
+    QColor strongest(Qt::transparent);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (pixel.alpha() > strongest.alpha()) {
+                strongest = pixel;
+            }
+        }
+    }
+    return strongest;
+}
+
 QByteArray contents(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
@@ -110,6 +125,38 @@ private Q_SLOTS:
         fixture.settle();
         QVERIFY(labelWithText(view, QStringLiteral("0 processes, latest on top")));
         QVERIFY(!view.panelMenu()->exportMenu()->menuAction()->isEnabled());
+    }
+
+    // The mouse beside the hint is drawn like the hint's text, as tall as its line, in light and
+    // dark palettes; drawn in the window text colour at a letter's size it read as a stray "0".
+    void hintSymbolFollowsThePalette() {
+        PanelFixture fixture;
+        ContentView view(fixture.start({PanelFixture::app(10, "a", 8)}), fixture.preferences,
+                         fixture.clock);
+        view.show();
+        auto* symbol = view.findChild<QLabel*>(QStringLiteral("hintSymbol"));
+        QVERIFY(symbol && symbol->isVisible());
+        QLabel* hint =
+            labelWithText(view, QStringLiteral("Click an app to show it in the file manager. "
+                                               "Right-click for more options."));
+        QVERIFY(hint);
+        QCOMPARE(symbol->pixmap().height(), QFontMetrics(hint->font()).height());
+
+        for (const QColor& tertiary : {QColor(0x80, 0x80, 0x80), QColor(0x9a, 0x9a, 0x9a)}) {
+            QPalette palette = view.palette();
+            palette.setColor(QPalette::WindowText, QColor(0xee, 0xee, 0xee));
+            palette.setColor(QPalette::PlaceholderText, tertiary);
+            view.setPalette(palette);
+            QCOMPARE(hint->palette().color(QPalette::PlaceholderText), tertiary);
+            const QColor drawn = strongestPixel(symbol->pixmap());
+            QVERIFY2(drawn.alpha() >= 128, "the symbol is visible");
+            // Antialiased edges round the colour by a step or two.
+            for (const auto& [got, wanted] : {std::pair{drawn.red(), tertiary.red()},
+                                              std::pair{drawn.green(), tertiary.green()},
+                                              std::pair{drawn.blue(), tertiary.blue()}}) {
+                QVERIFY2(std::abs(got - wanted) <= 4, qPrintable(drawn.name()));
+            }
+        }
     }
 
     void filterBarWritesTheSettings() {
