@@ -2,7 +2,9 @@
 #include "tracking/ExcludedEntry.h"
 #include "tracking/TrackedApp.h"
 
+#include <QGuiApplication>
 #include <QPainter>
+#include <QPalette>
 #include <QSet>
 #include <QTest>
 
@@ -27,6 +29,7 @@ private Q_SLOTS:
     void iconIsAnIndependent18x18Rendering_data();
     void iconIsAnIndependent18x18Rendering();
     void missingIconFallsBackToSymbol();
+    void placeholderIgnoresThePaletteOfTheMoment();
     void equalityFollowsTheMutableFields();
     void excludedEntriesRoundTrip();
     void excludedEntriesRejectOtherShapes_data();
@@ -155,6 +158,38 @@ void TrackedAppTest::missingIconFallsBackToSymbol() {
         QCOMPARE(record.icon->size(), QSize(36, 36));
         QCOMPARE(record.icon->deviceIndependentSize(), QSizeF(18, 18));
     }
+}
+
+void TrackedAppTest::placeholderIgnoresThePaletteOfTheMoment() {
+    // A record outlives palette switches, so its placeholder must not take the text colour of
+    // the palette in force when the application was first seen.
+    const QPalette original = QGuiApplication::palette();
+    QList<QImage> icons;
+    for (const QColor& text : {QColor(Qt::black), QColor(Qt::white)}) {
+        QPalette palette = original;
+        palette.setColor(QPalette::WindowText, text);
+        palette.setColor(QPalette::Text, text);
+        QGuiApplication::setPalette(palette);
+        const TrackedApp record(FakeWorkspace::application(5, std::nullopt), kNow, 1.0);
+        QVERIFY(record.icon.has_value());
+        icons.append(*record.icon);
+    }
+    QGuiApplication::setPalette(original);
+    QCOMPARE(icons.at(0), icons.at(1));
+
+    // A neutral grey, readable on light and dark rows.
+    int opaque = 0;
+    const QImage& icon = icons.at(0);
+    for (int y = 0; y < icon.height(); ++y) {
+        for (int x = 0; x < icon.width(); ++x) {
+            const QColor pixel = icon.pixelColor(x, y);
+            if (pixel.alpha() == 255) {
+                ++opaque;
+                QCOMPARE(pixel, QColor(0x8e, 0x8e, 0x93));
+            }
+        }
+    }
+    QVERIFY(opaque > 0);
 }
 
 void TrackedAppTest::equalityFollowsTheMutableFields() {
