@@ -27,6 +27,10 @@ PanelWindow::PanelWindow(QWidget* parent)
       m_clock(&systemClock()) {
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
+    // The window's size is chosen here: the panel size, clamped to the screen. A minimum taken
+    // from the content would keep the window from shrinking with it (the layout catches up only
+    // after the resize) and would push a big panel past the bottom of a small screen.
+    m_layout->setSizeConstraint(QLayout::SetNoConstraint);
     setWindowTitle(BundleInfo::applicationName());
     setAccessibleName(BundleInfo::applicationName());
 }

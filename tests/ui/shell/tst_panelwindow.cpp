@@ -79,6 +79,42 @@ private Q_SLOTS:
         QCOMPARE(panel.geometry(), expected);
     }
 
+    // The panel's content has the fixed size of the chosen panel size, as the history panel
+    // has; a smaller size must shrink the window too, not leave the content floating in it.
+    void followsItsContentToAnySize_data() {
+        QTest::addColumn<QSize>("from");
+        QTest::addColumn<QSize>("to");
+        QTest::addColumn<QRect>("expected");
+        QTest::newRow("smaller") << QSize(430, 600) << QSize(370, 515) << QRect(100, 24, 370, 515);
+        QTest::newRow("larger") << QSize(370, 515) << QSize(430, 600) << QRect(100, 24, 430, 600);
+        // Pushed up to the screen's top to fit; the top-left corner stays there.
+        QTest::newRow("back from one clamped to the screen")
+            << QSize(430, 1020) << QSize(400, 720) << QRect(100, 0, 400, 720);
+    }
+
+    void followsItsContentToAnySize() {
+        QFETCH(QSize, from);
+        QFETCH(QSize, to);
+        QFETCH(QRect, expected);
+        PanelWindow panel;
+        auto* content = new QLabel(QStringLiteral("content"));
+        content->setFixedSize(from);
+        panel.setContent(content);
+        panel.setPanelSize(from);
+        const QRect item(100, 0, 24, 24);
+        panel.toggle(item.center(), item);
+        QVERIFY(panel.isVisible());
+        QCOMPARE(panel.size(), from.boundedTo(QSize(800, 800)));
+
+        content->setFixedSize(to);
+        panel.setPanelSize(to);
+        QCOMPARE(panel.geometry(), expected);
+        // Still so once the layout has run.
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(panel.geometry(), expected);
+        QCOMPARE(content->geometry(), QRect(QPoint(0, 0), to));
+    }
+
     void theClickThatClosedItDoesNotReopenIt_data() {
         QTest::addColumn<int>("millisecondsLater");
         QTest::addColumn<bool>("opens");
