@@ -98,7 +98,7 @@ ContentView::ContentView(Monitor& monitor, Preferences& preferences, const Clock
             applyWindowSize();
         }
     });
-    setFixedSize(contentSize(preferences_.enumValue<WindowSize>(PreferenceKeys::windowSize)));
+    fitTo(contentSize(preferences_.enumValue<WindowSize>(PreferenceKeys::windowSize)));
     updateFilterBar();
     updateFromMonitor();
 }
@@ -321,11 +321,20 @@ void ContentView::updateFilterBar() {
 
 void ContentView::applyWindowSize() {
     const QSize size = contentSize(preferences_.enumValue<WindowSize>(PreferenceKeys::windowSize));
-    if (size == this->size() && minimumSize() == size) {
+    if (size == this->size() && maximumSize() == size) {
         return;
     }
-    setFixedSize(size);
+    fitTo(size);
     Q_EMIT panelSizeChanged(size);
+}
+
+void ContentView::fitTo(const QSize& size) {
+    // The width is the panel size's; the height may give way to a screen shorter than the
+    // panel (Big on a 768-pixel screen), where the list shrinks and the hint stays in view.
+    setFixedWidth(size.width());
+    setMinimumHeight(0);
+    setMaximumHeight(size.height());
+    resize(size);
 }
 
 void ContentView::showEvent(QShowEvent* event) {

@@ -62,6 +62,7 @@ private:
     void updateFromMonitor();
     void updateFilterBar();
     void applyWindowSize();
+    void fitTo(const QSize& size);
     void updateUpdateButton();
     void tick();
 

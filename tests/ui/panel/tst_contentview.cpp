@@ -8,6 +8,7 @@
 #include "panel/HistoryListView.h"
 #include "panel/PanelMenu.h"
 #include "panel/ProcessRow.h"
+#include "shell/PanelWindow.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -363,6 +364,27 @@ private Q_SLOTS:
         QVERIFY(actionNamed(sizes, QStringLiteral("Big"))->isChecked());
         actionNamed(sizes, QStringLiteral("Big"))->trigger();
         QCOMPARE(resized.size(), 1);
+    }
+
+    // Big is taller than this 800-pixel screen: the window is clamped to the screen, and the
+    // panel gives way inside it, so the bottom of the list and the hint stay in view.
+    void bigPanelOnAShortScreen() {
+        PanelFixture fixture;
+        fixture.preferences.setEnum(PreferenceKeys::windowSize, WindowSize::Big);
+        PanelWindow panel;
+        auto* view = new ContentView(fixture.start({PanelFixture::app(10, "a", 8)}),
+                                     fixture.preferences, fixture.clock);
+        panel.setContent(view);
+        panel.setPanelSize(QSize(430, 1020));
+        const QRect item(10, 0, 24, 24);
+        panel.toggle(item.center(), item);
+        QCOMPARE(panel.geometry(), QRect(10, 0, 430, 800));
+        QTRY_COMPARE(view->geometry(), QRect(0, 0, 430, 800));
+        QLabel* hint =
+            labelWithText(*view, QStringLiteral("Click an app to show it in the file "
+                                                "manager. Right-click for more options."));
+        QVERIFY(hint && hint->isVisible());
+        QVERIFY(panel.rect().contains(QRect(hint->mapTo(&panel, QPoint(0, 0)), hint->size())));
     }
 
     // The list is taken when the item is chosen; the file lists it oldest first.
