@@ -3,7 +3,9 @@
 #include "common/Clock.h"
 #include "export/PersistManager.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 HistoryExporter::HistoryExporter(const Clock& clock, QObject* parent)
@@ -18,7 +20,9 @@ QFileDialog* HistoryExporter::exportData(const QList<TrackedApp>& panelList, Exp
     // The dialog itself adds the extension, so its replace question is about the final name.
     dialog->setDefaultSuffix(fileExtension(format));
     dialog->setMimeTypeFilters({mimeTypeName(format)});
-    dialog->setDirectory(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    // Without a documents folder the dialog would open wherever the process was started.
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    dialog->setDirectory(QFileInfo(documents).isDir() ? documents : QDir::homePath());
     dialog->selectFile(PersistManager::defaultFileName(clock_.now(), format));
     connect(
         dialog, &QFileDialog::fileSelected, this, [this, panelList, format](const QString& path) {

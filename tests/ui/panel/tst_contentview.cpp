@@ -407,6 +407,9 @@ private Q_SLOTS:
         QCOMPARE(dialog->defaultSuffix(), QStringLiteral("csv"));
         QCOMPARE(QFileInfo(dialog->selectedFiles().value(0)).fileName(),
                  QStringLiteral("Quorvane 2026-12-16.csv"));
+        // This fresh home has no documents folder: the dialog starts at home, not in the
+        // folder the process happened to be started from.
+        QCOMPARE(dialog->directory().absolutePath(), QDir::homePath());
 
         fixture.workspace.launch(PanelFixture::app(12, "c", 10));
         fixture.settle();
