@@ -111,13 +111,14 @@ void BM_UserPids(benchmark::State& state) {
 }
 BENCHMARK(BM_UserPids)->Unit(benchmark::kMillisecond);
 
+// The first scan, which reads every process in full.
 void BM_FullScan(benchmark::State& state) {
     const ProcReader proc(tree->fixture->procRoot(), tree->fixture->cgroupRoot());
     const DesktopEntries entries;
     const ApplicationMatcher matcher(proc, entries);
-    const ApplicationProcesses processes(proc, matcher);
     qsizetype applications = 0;
     for (auto _ : state) {
+        const ApplicationProcesses processes(proc, matcher);
         const auto result = processes.scan(tree->windows);
         applications = result.applications.size();
         benchmark::DoNotOptimize(result);
@@ -127,17 +128,51 @@ void BM_FullScan(benchmark::State& state) {
 }
 BENCHMARK(BM_FullScan)->Unit(benchmark::kMillisecond);
 
+// The periodic rescan when no process started, ended or ran another program since the last.
+void BM_RescanNothingNew(benchmark::State& state) {
+    const ProcReader proc(tree->fixture->procRoot(), tree->fixture->cgroupRoot());
+    const DesktopEntries entries;
+    const ApplicationMatcher matcher(proc, entries);
+    const ApplicationProcesses processes(proc, matcher);
+    const qsizetype first = processes.scan(tree->windows).applications.size();
+    qsizetype applications = 0;
+    for (auto _ : state) {
+        const auto result = processes.scan(tree->windows);
+        applications = result.applications.size();
+        benchmark::DoNotOptimize(result);
+    }
+    if (applications != first) {
+        state.SkipWithError("the rescan found other applications than the first scan");
+    }
+    state.counters["applications"] = double(applications);
+    state.counters["processes"] = double(proc.userPids().size());
+}
+BENCHMARK(BM_RescanNothingNew)->Unit(benchmark::kMillisecond);
+
 void BM_RealProcScan(benchmark::State& state) {
     const ProcReader proc;
     const DesktopEntries entries;
     const ApplicationMatcher matcher(proc, entries);
-    const ApplicationProcesses processes(proc, matcher);
     for (auto _ : state) {
+        const ApplicationProcesses processes(proc, matcher);
         benchmark::DoNotOptimize(processes.scan({}));
     }
     state.counters["processes"] = double(proc.userPids().size());
 }
 BENCHMARK(BM_RealProcScan)->Unit(benchmark::kMillisecond);
+
+void BM_RealProcRescan(benchmark::State& state) {
+    const ProcReader proc;
+    const DesktopEntries entries;
+    const ApplicationMatcher matcher(proc, entries);
+    const ApplicationProcesses processes(proc, matcher);
+    processes.scan({});
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(processes.scan({}));
+    }
+    state.counters["processes"] = double(proc.userPids().size());
+}
+BENCHMARK(BM_RealProcRescan)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -163,8 +163,10 @@ bool ApplicationMatcher::isUnitMainProcess(qint32 pid, const QString& cgroup) co
     return true;
 }
 
-std::optional<DesktopEntry> ApplicationMatcher::bySystemdUnit(
-    qint32 pid, const std::optional<QString>& cgroup, const std::optional<QString>& program) const {
+std::optional<DesktopEntry> ApplicationMatcher::bySystemdUnit(qint32 pid,
+                                                              const std::optional<QString>& cgroup,
+                                                              const std::optional<QString>& program,
+                                                              bool& askedUnitMembers) const {
     if (!cgroup) {
         return std::nullopt;
     }
@@ -179,6 +181,7 @@ std::optional<DesktopEntry> ApplicationMatcher::bySystemdUnit(
     // Children inherit the unit: a shell or editor started inside a terminal's scope is not the
     // terminal, unless it runs the entry's own program.
     const bool runsEntryProgram = program && entry->executables.contains(*program);
+    askedUnitMembers = !runsEntryProgram;
     if (runsEntryProgram || isUnitMainProcess(pid, *cgroup)) {
         return entry;
     }
@@ -199,46 +202,87 @@ std::optional<DesktopEntry> ApplicationMatcher::byLaunchEnvironment(qint32 pid) 
     return id ? m_entries.entry(*id) : std::nullopt;
 }
 
+quint64 ApplicationMatcher::entriesRevision() const {
+    return m_entries.revision();
+}
+
+ApplicationMatcher::ProcessFacts ApplicationMatcher::processFacts(qint32 pid) const {
+    ProcessFacts facts = processFacts(pid, m_proc.cgroupPath(pid));
+    describe(facts);
+    return facts;
+}
+
+ApplicationMatcher::ProcessFacts ApplicationMatcher::processFacts(
+    qint32 pid, const std::optional<QString>& cgroup) const {
+    ProcessFacts facts;
+    facts.pid = pid;
+    facts.packageEntry = byPackageIdentity(pid, cgroup);
+    if (!facts.packageEntry) {
+        // Asked even when a window will answer: windows come and go, the process stays.
+        const auto executable = program(pid);
+        facts.processEntry = bySystemdUnit(pid, cgroup, executable, facts.dependsOnUnitMembers);
+        if (!facts.processEntry) {
+            facts.processEntry = byLaunchEnvironment(pid);
+        }
+        if (!facts.processEntry && executable) {
+            facts.processEntry = m_entries.entryForExecutable(*executable);
+        }
+    }
+    return facts;
+}
+
+void ApplicationMatcher::describe(ProcessFacts& facts) const {
+    facts.described = true;
+    facts.launchDate = m_proc.startTime(facts.pid);
+    facts.executable = m_proc.executablePath(facts.pid);
+    facts.comm = m_proc.comm(facts.pid);
+}
+
 std::optional<DesktopEntry> ApplicationMatcher::entryFor(
-    qint32 pid, const std::optional<WindowIdentity>& windows) const {
-    const auto cgroup = m_proc.cgroupPath(pid);
-    if (auto entry = byPackageIdentity(pid, cgroup)) {
-        return entry;
+    const ProcessFacts& facts, const std::optional<WindowIdentity>& windows) const {
+    if (facts.packageEntry) {
+        return facts.packageEntry;
     }
     if (windows) {
         if (auto entry = byWindow(*windows)) {
             return entry;
         }
     }
-    const auto executable = program(pid);
-    if (auto entry = bySystemdUnit(pid, cgroup, executable)) {
-        return entry;
-    }
-    if (auto entry = byLaunchEnvironment(pid)) {
-        return entry;
-    }
-    if (executable) {
-        return m_entries.entryForExecutable(*executable);
-    }
-    return std::nullopt;
+    return facts.processEntry;
+}
+
+std::optional<DesktopEntry> ApplicationMatcher::entryFor(
+    qint32 pid, const std::optional<WindowIdentity>& windows) const {
+    return entryFor(processFacts(pid), windows);
 }
 
 std::optional<RunningApplication> ApplicationMatcher::runningApplication(
     qint32 pid, const std::optional<WindowIdentity>& windows) const {
-    return runningApplication(pid, windows, entryFor(pid, windows));
+    const ProcessFacts facts = processFacts(pid);
+    return runningApplication(facts, windows, entryFor(facts, windows));
 }
 
 std::optional<RunningApplication> ApplicationMatcher::runningApplication(
     qint32 pid, const std::optional<WindowIdentity>& windows,
     const std::optional<DesktopEntry>& entry) const {
-    const auto launchDate = m_proc.startTime(pid);
-    if (!launchDate) {
+    ProcessFacts facts;
+    facts.pid = pid;
+    describe(facts);
+    return runningApplication(facts, windows, entry);
+}
+
+std::optional<RunningApplication> ApplicationMatcher::runningApplication(
+    const ProcessFacts& facts, const std::optional<WindowIdentity>& windows,
+    const std::optional<DesktopEntry>& entry) const {
+    Q_ASSERT(facts.described);
+    if (!facts.launchDate) {
         return std::nullopt;  // gone, or not the user's
     }
+    const qint32 pid = facts.pid;
     RunningApplication application;
     application.processIdentifier = pid;
-    application.launchDate = launchDate;
-    const auto executable = m_proc.executablePath(pid);
+    application.launchDate = facts.launchDate;
+    const auto& executable = facts.executable;
     if (executable) {
         application.executableURL = QUrl::fromLocalFile(*executable);
     }
@@ -255,7 +299,7 @@ std::optional<RunningApplication> ApplicationMatcher::runningApplication(
         name = sanitizedName(QFileInfo(*executable).fileName());
     }
     if (name.isEmpty()) {
-        name = sanitizedName(m_proc.comm(pid).value_or(QString()));
+        name = sanitizedName(facts.comm.value_or(QString()));
     }
     if (!name.isEmpty()) {
         application.localizedName = name;

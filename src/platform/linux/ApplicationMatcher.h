@@ -4,6 +4,7 @@
 #include "platform/linux/WindowIdentity.h"
 #include "tracking/RunningApplication.h"
 
+#include <QDateTime>
 #include <QString>
 
 #include <optional>
@@ -24,6 +25,32 @@ class ApplicationMatcher {
 public:
     ApplicationMatcher(const ProcReader& proc, const DesktopEntries& entries,
                        qint32 ownPid = ::getpid());
+
+    // What /proc says about a process, which holds until it exits or runs another program:
+    // everything entryFor and runningApplication need besides its windows.
+    struct ProcessFacts {
+        qint32 pid = 0;
+        std::optional<DesktopEntry> packageEntry;  // Flatpak/Snap identity, before any window
+        std::optional<DesktopEntry> processEntry;  // unit, launch environment, program
+        // processEntry was decided by which processes share its systemd unit.
+        bool dependsOnUnitMembers = false;
+        // Read by describe(), for the processes that turn out to be applications.
+        bool described = false;
+        std::optional<QDateTime> launchDate;  // none: gone, or not the user's
+        std::optional<QString> executable;
+        std::optional<QString> comm;
+    };
+    // `cgroup` is the process's cgroup path when the caller has just read it.
+    ProcessFacts processFacts(qint32 pid) const;
+    ProcessFacts processFacts(qint32 pid, const std::optional<QString>& cgroup) const;
+    void describe(ProcessFacts& facts) const;
+    std::optional<DesktopEntry> entryFor(const ProcessFacts& facts,
+                                         const std::optional<WindowIdentity>& windows) const;
+    std::optional<RunningApplication> runningApplication(
+        const ProcessFacts& facts, const std::optional<WindowIdentity>& windows,
+        const std::optional<DesktopEntry>& entry) const;
+    // The desktop entries' revision the facts were matched against.
+    quint64 entriesRevision() const;
 
     // The desktop entry of the process, if any. `windows` is absent for a windowless process.
     std::optional<DesktopEntry> entryFor(qint32 pid,
@@ -48,7 +75,8 @@ private:
                                                   const std::optional<QString>& cgroup) const;
     std::optional<DesktopEntry> byWindow(const WindowIdentity& windows) const;
     std::optional<DesktopEntry> bySystemdUnit(qint32 pid, const std::optional<QString>& cgroup,
-                                              const std::optional<QString>& program) const;
+                                              const std::optional<QString>& program,
+                                              bool& askedUnitMembers) const;
     std::optional<DesktopEntry> byLaunchEnvironment(qint32 pid) const;
     std::optional<QString> program(qint32 pid) const;
     bool isUnitMainProcess(qint32 pid, const QString& cgroup) const;

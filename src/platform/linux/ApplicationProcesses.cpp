@@ -1,6 +1,5 @@
 #include "platform/linux/ApplicationProcesses.h"
 
-#include "platform/linux/ApplicationMatcher.h"
 #include "platform/linux/DesktopEntry.h"
 #include "platform/linux/ProcReader.h"
 
@@ -27,20 +26,82 @@ ApplicationProcesses::ApplicationProcesses(const ProcReader& proc,
                                            const ApplicationMatcher& matcher)
     : m_proc(proc), m_matcher(matcher) {}
 
+QList<qint32> ApplicationProcesses::refreshKnown() const {
+    if (m_entriesRevision != m_matcher.entriesRevision()) {
+        m_known.clear();  // a new or changed entry may match what matched nothing before
+        m_entriesRevision = m_matcher.entriesRevision();
+    }
+    QHash<qint32, ProcReader::Stat> stats;
+    m_proc.userPids([&](qint32 pid) -> std::optional<uid_t> {
+        auto stat = m_proc.processStat(pid);
+        if (!stat) {
+            return std::nullopt;
+        }
+        const auto known = m_known.constFind(pid);
+        const bool same = known != m_known.cend() && known->startTicks == stat->startTicks &&
+                          known->comm == stat->comm;
+        stats.insert(pid, std::move(*stat));
+        return same ? std::optional(known->uid) : std::nullopt;
+    });
+
+    QHash<qint32, Known> current;
+    QList<qint32> pids;
+    UnitMembers members;
+    for (auto it = stats.cbegin(); it != stats.cend(); ++it) {
+        const auto owner = m_proc.listedOwner(it.key());
+        if (!owner) {
+            continue;  // vanished meanwhile
+        }
+        Known now{it->startTicks, it->comm, *owner, it->parent, {}, {}, {}};
+        if (*owner == m_proc.user()) {
+            pids.append(it.key());
+            now.executable = m_proc.executablePath(it.key());
+            now.cgroup = m_proc.cgroupPath(it.key());
+            if (now.cgroup) {
+                members[*now.cgroup].append({it.key(), it->startTicks});
+            }
+        }
+        current.insert(it.key(), std::move(now));
+    }
+    std::sort(pids.begin(), pids.end());
+    for (auto& list : members) {
+        std::sort(list.begin(), list.end());
+    }
+
+    for (auto it = current.begin(); it != current.end(); ++it) {
+        const auto before = m_known.constFind(it.key());
+        if (before == m_known.cend() || !before->facts || before->startTicks != it->startTicks ||
+            before->comm != it->comm || before->uid != it->uid ||
+            before->executable != it->executable || before->cgroup != it->cgroup) {
+            continue;
+        }
+        // Which member of a unit is its main process changes when one leaves or is reparented.
+        if (before->facts->dependsOnUnitMembers &&
+            (before->parent != it->parent || m_unitMembers.value(it->cgroup.value_or(QString())) !=
+                                                 members.value(it->cgroup.value_or(QString())))) {
+            continue;
+        }
+        it->facts = before->facts;
+    }
+    m_known = std::move(current);
+    m_unitMembers = std::move(members);
+    return pids;
+}
+
 ApplicationProcesses::Result ApplicationProcesses::scan(
     const QHash<qint32, WindowIdentity>& windows) const {
     QHash<qint32, Candidate> candidates;
-    for (const qint32 pid : m_proc.userPids()) {
+    for (const qint32 pid : refreshKnown()) {
+        Known& known = m_known[pid];
+        if (!known.facts) {
+            known.facts = m_matcher.processFacts(pid, known.cgroup);
+        }
         const auto window = windows.constFind(pid);
         const std::optional<WindowIdentity> identity =
             window != windows.cend() ? std::optional(*window) : std::nullopt;
-        auto entry = m_matcher.entryFor(pid, identity);
-        const auto parent = m_proc.parentPid(pid);
-        if (!parent) {
-            continue;  // vanished meanwhile
-        }
+        auto entry = m_matcher.entryFor(*known.facts, identity);
         if (identity || entry) {
-            candidates.insert(pid, Candidate{*parent, std::move(entry)});
+            candidates.insert(pid, Candidate{known.parent, std::move(entry)});
         }
     }
 
@@ -70,9 +131,13 @@ ApplicationProcesses::Result ApplicationProcesses::scan(
             result.foldedInto.insert(it.key(), owner);
             continue;
         }
+        ApplicationMatcher::ProcessFacts& facts = *m_known[it.key()].facts;
+        if (!facts.described) {
+            m_matcher.describe(facts);
+        }
         const auto window = windows.constFind(it.key());
         auto application = m_matcher.runningApplication(
-            it.key(), window != windows.cend() ? std::optional(*window) : std::nullopt, it->entry);
+            facts, window != windows.cend() ? std::optional(*window) : std::nullopt, it->entry);
         if (application) {
             result.applications.append(std::move(*application));
         }

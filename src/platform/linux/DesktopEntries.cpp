@@ -111,6 +111,7 @@ void DesktopEntries::monitorChanged(void* /*monitor*/, void* self) {
 }
 
 void DesktopEntries::rebuild() {
+    ++m_revision;
     auto index = std::make_unique<Index>();
     GList* all = g_app_info_get_all();
     for (GList* item = all; item != nullptr; item = item->next) {

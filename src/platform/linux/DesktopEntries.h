@@ -35,6 +35,8 @@ public:
     std::optional<DesktopEntry> entryForExecutable(const QString& program) const;
 
     QList<DesktopEntry> entries() const;
+    // Changes with every rebuild: what was matched against an older revision may match otherwise.
+    quint64 revision() const { return m_revision; }
 
     // The entry's icon through the icon theme or its absolute path; null when it has none.
     static QIcon icon(const DesktopEntry& entry);
@@ -57,4 +59,5 @@ private:
     std::unique_ptr<Index> m_index;
     void* m_monitor = nullptr;  // GAppInfoMonitor*
     unsigned long m_monitorHandler = 0;
+    quint64 m_revision = 0;
 };

@@ -98,19 +98,26 @@ bool isSafeCgroupPath(const QString& path) {
 }  // namespace
 
 ProcReader::ProcReader(QString procRoot, QString cgroupRoot, uid_t user)
-    : m_procRoot(std::move(procRoot)), m_cgroupRoot(std::move(cgroupRoot)), m_user(user) {}
+    : m_procRoot(std::move(procRoot)),
+      m_procRootPath(QFile::encodeName(m_procRoot)),
+      m_cgroupRoot(std::move(cgroupRoot)),
+      m_user(user) {}
 
 std::optional<QByteArray> ProcReader::readFile(qint32 pid, const char* name,
                                                qsizetype maxBytes) const {
-    const QByteArray path =
-        QFile::encodeName(m_procRoot) + '/' + QByteArray::number(pid) + '/' + name;
+    const QByteArray path = m_procRootPath + '/' + QByteArray::number(pid) + '/' + name;
     return readAllBounded(::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY), maxBytes);
 }
 
 QList<qint32> ProcReader::userPids() const {
+    return userPids({});
+}
+
+QList<qint32> ProcReader::userPids(
+    const std::function<std::optional<uid_t>(qint32)>& knownOwner) const {
     QList<qint32> pids;
     QHash<qint32, uid_t> owners;
-    DIR* dir = ::opendir(QFile::encodeName(m_procRoot).constData());
+    DIR* dir = ::opendir(m_procRootPath.constData());
     if (dir == nullptr) {
         m_owners.clear();
         return pids;
@@ -120,7 +127,11 @@ QList<qint32> ProcReader::userPids() const {
         if (!pid || *pid <= 0 || *pid > std::numeric_limits<qint32>::max()) {
             continue;
         }
-        if (const auto owner = uid(qint32(*pid))) {
+        std::optional<uid_t> owner = knownOwner ? knownOwner(qint32(*pid)) : std::nullopt;
+        if (!owner) {
+            owner = uid(qint32(*pid));
+        }
+        if (owner) {
             owners.insert(qint32(*pid), *owner);
             if (*owner == m_user) {
                 pids.append(qint32(*pid));
@@ -149,6 +160,27 @@ std::optional<uid_t> ProcReader::uid(qint32 pid) const {
         }
     }
     return std::nullopt;
+}
+
+std::optional<uid_t> ProcReader::listedOwner(qint32 pid) const {
+    const auto known = m_owners.constFind(pid);
+    return known != m_owners.cend() ? std::optional(*known) : std::nullopt;
+}
+
+std::optional<ProcReader::Stat> ProcReader::processStat(qint32 pid) const {
+    const auto stat = readFile(pid, "stat", kStatBytes);
+    if (!stat) {
+        return std::nullopt;
+    }
+    const qsizetype open = stat->indexOf('(');
+    const qsizetype close = stat->lastIndexOf(')');
+    const auto parent = parseInteger(statFieldAfterName(*stat, 4));
+    const auto ticks = parseInteger(statFieldAfterName(*stat, 22));
+    if (open < 0 || close < open || !parent || *parent < 0 ||
+        *parent > std::numeric_limits<qint32>::max() || !ticks || *ticks < 0) {
+        return std::nullopt;
+    }
+    return Stat{qint32(*parent), quint64(*ticks), stat->sliced(open + 1, close - open - 1)};
 }
 
 bool ProcReader::isUsers(qint32 pid) const {
@@ -204,7 +236,7 @@ std::optional<QString> ProcReader::executablePath(qint32 pid) const {
     if (!isUsers(pid)) {
         return std::nullopt;
     }
-    const QByteArray path = QFile::encodeName(m_procRoot) + '/' + QByteArray::number(pid) + "/exe";
+    const QByteArray path = m_procRootPath + '/' + QByteArray::number(pid) + "/exe";
     QByteArray target(PATH_MAX, Qt::Uninitialized);
     const ssize_t length = ::readlink(path.constData(), target.data(), size_t(target.size()));
     if (length <= 0 || length >= target.size()) {
@@ -327,8 +359,7 @@ std::optional<QString> ProcReader::flatpakApplicationId(qint32 pid) const {
     }
     // The file sits inside another process's root: never follow a link there, never block on a
     // FIFO, and read only a regular file of bounded size.
-    const QByteArray path =
-        QFile::encodeName(m_procRoot) + '/' + QByteArray::number(pid) + "/root/.flatpak-info";
+    const QByteArray path = m_procRootPath + '/' + QByteArray::number(pid) + "/root/.flatpak-info";
     const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0) {
         return std::nullopt;
@@ -372,7 +403,7 @@ std::optional<qint64> ProcReader::bootTime() const {
     if (m_bootTime) {
         return m_bootTime;
     }
-    const QByteArray path = QFile::encodeName(m_procRoot) + "/stat";
+    const QByteArray path = m_procRootPath + "/stat";
     const auto stat = readAllBounded(::open(path.constData(), O_RDONLY | O_CLOEXEC), 256 * 1024);
     if (!stat) {
         return std::nullopt;

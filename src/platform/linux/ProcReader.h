@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 #include <sys/types.h>
@@ -28,6 +29,20 @@ public:
     // Every pid under the root whose process belongs to the user, ascending. The owners it reads
     // also answer the ownership checks of the look-ups below until the next listing.
     QList<qint32> userPids() const;
+    // The same, asking `knownOwner` first for each pid and reading the owner only where it has
+    // no answer; the caller vouches that a pid it answers for is still the process it knew.
+    QList<qint32> userPids(const std::function<std::optional<uid_t>(qint32)>& knownOwner) const;
+    // The owner the last listing found for the pid, whoever it is.
+    std::optional<uid_t> listedOwner(qint32 pid) const;
+
+    // What stat says of a process, whoever owns it: a listing compares the start time (and the
+    // name, which exec changes) with what it knew before it trusts a remembered owner.
+    struct Stat {
+        qint32 parent = 0;
+        quint64 startTicks = 0;
+        QByteArray comm;
+    };
+    std::optional<Stat> processStat(qint32 pid) const;
 
     // The owner's real uid; the other look-ups below answer only for the user's processes.
     std::optional<uid_t> uid(qint32 pid) const;
@@ -64,6 +79,7 @@ private:
     std::optional<qint64> bootTime() const;
 
     QString m_procRoot;
+    QByteArray m_procRootPath;  // m_procRoot encoded once: every read starts from it
     QString m_cgroupRoot;
     uid_t m_user;
     mutable std::optional<qint64> m_bootTime;

@@ -405,6 +405,92 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(m_entries->entry(QStringLiteral("newcomer")), 10000);
         QCOMPARE(m_entries->entry(QStringLiteral("newcomer"))->name, QStringLiteral("Newcomer"));
     }
+
+    // A rescan reuses what it read of a process only while that still holds: the result always
+    // equals a first scan's.
+    void rescanFollowsChanges() {
+        ProcFixture fixture(m_dir.filePath(QStringLiteral("rescan")));
+        const ProcReader proc(fixture.procRoot(), fixture.cgroupRoot());
+        const ApplicationMatcher matcher(proc, *m_entries, kOwnPid);
+        const ApplicationProcesses processes(proc, matcher);
+        const QString scope = QStringLiteral(
+            "/user.slice/user-1000.slice/user@1000.service/app.slice/"
+            "app-gnome-org.example.Terminal-200.scope");
+        const QString later = program(QStringLiteral("examplelater"));
+        fixture.add({.pid = 10, .exe = later, .startTicks = 100});
+        fixture.add({.pid = 12,
+                     .comm = "exampledaemon",
+                     .exe = m_bin + QStringLiteral("/exampledaemon"),
+                     .startTicks = 120});
+        fixture.add({.pid = 20,
+                     .comm = "exampleterm",
+                     .exe = m_bin + QStringLiteral("/exampleterm"),
+                     .cgroup = scope,
+                     .startTicks = 200});
+        fixture.add({.pid = 21,
+                     .parent = 20,
+                     .comm = "bash",
+                     .exe = QStringLiteral("/usr/bin/bash"),
+                     .cgroup = scope,
+                     .startTicks = 210});
+
+        // pid:entry:launch ticks, in launch order.
+        const auto listed = [&](const ApplicationProcesses::Result& result) {
+            QStringList found;
+            for (const auto& app : result.applications) {
+                found.append(QStringLiteral("%1:%2:%3")
+                                 .arg(app.processIdentifier)
+                                 .arg(app.bundleIdentifier.value_or(QStringLiteral("-")))
+                                 .arg((app.launchDate->toMSecsSinceEpoch() - 1700000000000) *
+                                      ::sysconf(_SC_CLK_TCK) / 1000));
+            }
+            return found;
+        };
+        // The rescan beside a first scan of a new reader, each to equal the expectation.
+        const auto rescan = [&] {
+            return std::pair(listed(processes.scan({})),
+                             listed(ApplicationProcesses(proc, matcher).scan({})));
+        };
+        const auto both = [](const QStringList& expected) { return std::pair(expected, expected); };
+        QCOMPARE(rescan(), both({QStringLiteral("12:daemon:120"),
+                                 QStringLiteral("20:org.example.Terminal:200")}));
+
+        // An entry installed for the program that matched nothing.
+        QSignalSpy changed(m_entries.get(), &DesktopEntries::changed);
+        entry(QStringLiteral("later"), "Name=Later\nExec=examplelater\n");
+        QVERIFY(changed.wait(10000));
+        QTRY_VERIFY_WITH_TIMEOUT(m_entries->entry(QStringLiteral("later")), 10000);
+        QCOMPARE(rescan(), both({QStringLiteral("10:later:100"), QStringLiteral("12:daemon:120"),
+                                 QStringLiteral("20:org.example.Terminal:200")}));
+
+        // Pid 12 reused by a new run of the same program; pid 10 execs another program under the
+        // same name.
+        QVERIFY(QDir(fixture.procRoot() + QStringLiteral("/12")).removeRecursively());
+        fixture.add({.pid = 12,
+                     .comm = "exampledaemon",
+                     .exe = m_bin + QStringLiteral("/exampledaemon"),
+                     .startTicks = 900});
+        QVERIFY(QFile::remove(fixture.procRoot() + QStringLiteral("/10/exe")));
+        QVERIFY(QFile::link(m_bin + QStringLiteral("/exampleviewer"),
+                            fixture.procRoot() + QStringLiteral("/10/exe")));
+        QCOMPARE(rescan(), both({QStringLiteral("10:viewer:100"),
+                                 QStringLiteral("20:org.example.Terminal:200"),
+                                 QStringLiteral("12:daemon:900")}));
+
+        // The terminal exits: gone from the list, and the shell it leaves in its unit, reparented,
+        // is now the unit's main process.
+        QVERIFY(QDir(fixture.procRoot() + QStringLiteral("/20")).removeRecursively());
+        QVERIFY(QDir(fixture.procRoot() + QStringLiteral("/21")).removeRecursively());
+        fixture.add({.pid = 21,
+                     .parent = 1,
+                     .comm = "bash",
+                     .exe = QStringLiteral("/usr/bin/bash"),
+                     .cgroup = scope,
+                     .startTicks = 210});
+        QCOMPARE(rescan(), both({QStringLiteral("10:viewer:100"),
+                                 QStringLiteral("21:org.example.Terminal:210"),
+                                 QStringLiteral("12:daemon:900")}));
+    }
 };
 
 QTEST_MAIN(ApplicationMatcherTest)
