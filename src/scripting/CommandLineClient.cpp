@@ -192,7 +192,13 @@ int CommandLineClient::runHistory(const QStringList& arguments) {
     }
     const QByteArray bytes = reply.arguments().value(0).toString().toUtf8();
     if (outputPath.isEmpty()) {
-        return write(out_, bytes) ? Done : Failed;
+        // The file keeps the export's bytes; a terminal needs the last line ended, or the
+        // shell's prompt lands on it.
+        QByteArray text = bytes;
+        if (!text.isEmpty() && !text.endsWith('\n')) {
+            text.append('\n');
+        }
+        return write(out_, text) ? Done : Failed;
     }
     QSaveFile file(outputPath);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {

@@ -136,7 +136,7 @@ private Q_SLOTS:
         QCOMPARE(
             outcome.out,
             QByteArray("8:00:00" NNBSP "AM Firefox ESR                     firefox-esr\n"
-                       "8:30:15" NNBSP "AM Terminal                        org.gnome.Terminal"));
+                       "8:30:15" NNBSP "AM Terminal                        org.gnome.Terminal\n"));
 
         // An existing file is replaced whole.
         const QString path = folder_.filePath(QStringLiteral("history.csv"));
