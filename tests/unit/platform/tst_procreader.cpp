@@ -35,6 +35,11 @@ private Q_SLOTS:
         QCOMPARE(reader.startTicks(4242), std::optional<quint64>(12345));
         QCOMPARE(reader.parentPid(4242), std::optional<qint32>(77));
         QCOMPARE(reader.comm(4242), std::optional<QString>(QString::fromUtf8(comm)));
+        const auto stat = reader.processStat(4242);
+        QVERIFY(stat);
+        QCOMPARE(stat->parent, 77);
+        QCOMPARE(stat->startTicks, quint64(12345));
+        QCOMPARE(stat->comm, comm);
         // btime 1700000000 (2023-11-14 22:13:20 UTC) + 12345 ticks of 1/100 s = 123.45 s.
         QCOMPARE(::sysconf(_SC_CLK_TCK), 100L);
         QCOMPARE(reader.startTime(4242),
