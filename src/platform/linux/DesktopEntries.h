@@ -27,7 +27,7 @@ public:
     std::optional<DesktopEntry> entry(const QString& id) const;
     // By desktop file ID, ignoring case (WM_CLASS "Firefox-esr" finds "firefox-esr").
     std::optional<DesktopEntry> entryIgnoringCase(const QString& id) const;
-    // By StartupWMClass, compared exactly as the specification of the key says.
+    // By StartupWMClass, compared exactly, as the Desktop Entry Specification defines the key.
     std::optional<DesktopEntry> entryForStartupWMClass(const QString& wmClass) const;
     // By the program a process runs (its exe, or argv[0] resolved in PATH). Never answers for
     // interpreters and wrappers, and nothing when several entries claim the program and none
