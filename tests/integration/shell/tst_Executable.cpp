@@ -2,6 +2,7 @@
 // session bus, a second start opens the first one's panel and exits; with no display at all it
 // says why on stderr and exits 1.
 #include "ExecutableUnderTest.h"
+#include "X11Probe.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -9,15 +10,6 @@
 #include <QTest>
 
 namespace {
-bool visibleWindowNamed(const QString& name) {
-    QProcess search;
-    search.start(QStringLiteral("xdotool"),
-                 {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                  QStringLiteral("--name"), QLatin1Char('^') + name + QLatin1Char('$')});
-    return search.waitForFinished(10000) && search.exitCode() == 0 &&
-           !search.readAllStandardOutput().trimmed().isEmpty();
-}
-
 bool ownsBusName() {
     return QDBusConnection::sessionBus().interface()->isServiceRegistered(
         QStringLiteral("org.quorvane.Quorvane"));
