@@ -2,6 +2,7 @@
 
 #include "common/BundleInfo.h"
 #include "common/Clock.h"
+#include "common/WindowPlacement.h"
 #include "panel/ContentView.h"
 #include "panel/PanelCommands.h"
 #include "services/PreferenceKeys.h"
@@ -16,9 +17,6 @@
 #include "tracking/Workspace.h"
 
 #include <QCursor>
-#include <QGuiApplication>
-#include <QScreen>
-#include <QStyle>
 #include <QWidget>
 
 namespace {
@@ -30,17 +28,12 @@ std::unique_ptr<Clock> orDefault(std::unique_ptr<Clock> clock) {
     return clock ? std::move(clock) : std::make_unique<SystemClock>();
 }
 
-// Centred on the screen the user is working on: the one under the cursor.
-void centreOnScreen(QWidget* window) {
-    window->adjustSize();
-    QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
-    if (screen == nullptr) {
-        screen = QGuiApplication::primaryScreen();
-    }
-    if (screen != nullptr) {
-        window->setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, window->size(),
-                                                screen->availableGeometry()));
-    }
+// Builds the tour's window (hidden) and runs the first-launch rule, which may schedule the tour.
+std::unique_ptr<IntroductionWindowController> armIntroduction(
+    Preferences& preferences, IntroductionWindowController::Setup setup) {
+    auto controller = std::make_unique<IntroductionWindowController>(preferences, std::move(setup));
+    controller->showIfFirstLaunch();
+    return controller;
 }
 }  // namespace
 
@@ -48,6 +41,7 @@ QuorvaneApp::QuorvaneApp(Parts parts, QObject* parent)
     : QObject(parent),
       preferences_(orDefault(std::move(parts.preferences))),
       clock_(orDefault(std::move(parts.clock))),
+      introduction_(armIntroduction(*preferences_, std::move(parts.introduction))),
       workspace_(std::move(parts.workspace)),
       monitor_(
           (Q_ASSERT(workspace_), std::make_unique<Monitor>(*workspace_, *preferences_, *clock_))),
@@ -93,6 +87,7 @@ ContentView* QuorvaneApp::createPanelContent() {
     panelCommands.closeSettingsWindow = [] { ApplicationCommands::closeSettingsWindow(); };
     panelCommands.openSettings = [this] { openWindow(QLatin1String(kSettingsWindowId)); };
     panelCommands.showAbout = [this] { openWindow(QLatin1String(kAboutWindowId)); };
+    panelCommands.showIntroduction = [this] { introduction_->show(); };
     panelCommands.confirmQuit = [this] { commands_.confirmQuit(); };
     panelCommands.terminate = [this] { commands_.terminate(); };
     content->setCommands(panelCommands);
@@ -114,13 +109,13 @@ void QuorvaneApp::openWindow(const QString& id) {
         slot = &aboutWindow_;
         if (!aboutWindow_) {
             aboutWindow_ = new AboutWindow;
-            centreOnScreen(aboutWindow_);
+            WindowPlacement::centreOnScreen(aboutWindow_);
         }
     } else if (id == QLatin1String(kSettingsWindowId)) {
         slot = &settingsWindow_;
         if (!settingsWindow_) {
             settingsWindow_ = new SettingsWindow(new BasicSettingsView(*preferences_));
-            centreOnScreen(settingsWindow_);
+            WindowPlacement::centreOnScreen(settingsWindow_);
         }
     } else {
         return;

@@ -2,6 +2,7 @@
 
 #include "common/Clock.h"
 #include "common/WindowSize.h"
+#include "intro/IntroductionWindowController.h"
 #include "services/Preferences.h"
 #include "shell/ApplicationCommands.h"
 #include "shell/StatusItem.h"
@@ -40,6 +41,8 @@ public:
         std::unique_ptr<Clock> clock;              // default: the system clock
         ApplicationCommands::Terminate terminate;  // default: leave the event loop
         std::function<std::unique_ptr<StatusItem>(QuorvaneApp& app)> statusItem;
+        // The tour's launch-at-login switch, the updater's first-launch marker and its timer.
+        IntroductionWindowController::Setup introduction;
     };
 
     explicit QuorvaneApp(Parts parts, QObject* parent = nullptr);
@@ -50,6 +53,7 @@ public:
     const Clock& clock() const { return *clock_; }
     Monitor& monitor() const { return *monitor_; }
     const ApplicationCommands& commands() const { return commands_; }
+    IntroductionWindowController& introduction() const { return *introduction_; }
     StatusItem* statusItem() const { return statusItem_.get(); }
     PanelWindow* panelWindow() const { return panelWindow_.get(); }
 
@@ -77,6 +81,8 @@ public:
 private:
     std::unique_ptr<Preferences> preferences_;
     std::unique_ptr<Clock> clock_;
+    // Before the models: the first-launch rule reads the updater's marker before it starts.
+    std::unique_ptr<IntroductionWindowController> introduction_;
     std::unique_ptr<Workspace> workspace_;
     std::unique_ptr<Monitor> monitor_;
     ApplicationCommands commands_;
