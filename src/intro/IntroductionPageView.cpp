@@ -20,7 +20,8 @@ constexpr int kCardPadding = 20;
 // The note under the launch-at-login row lines up with the row's text, past its status circle.
 constexpr int kSetupNoteIndent = 44;
 
-// The rounded backdrop of a page's rows.
+// The rounded backdrop of a page's rows, in the palette's base colour so it stands apart from
+// the window around it in light and dark palettes alike.
 class Card : public QWidget {
 public:
     using QWidget::QWidget;
@@ -28,7 +29,9 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
-        glassBackground(&painter, rect(), kCardCornerRadius, palette());
+        QPalette backdrop = palette();
+        backdrop.setColor(QPalette::Window, backdrop.color(QPalette::Base));
+        glassBackground(&painter, rect(), kCardCornerRadius, backdrop);
     }
 };
 }  // namespace

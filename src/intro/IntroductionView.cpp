@@ -86,7 +86,6 @@ QWidget* IntroductionView::buildNavigationBar() {
     auto* bar = new QWidget(this);
     skip_ = new QPushButton(tr("Skip"), bar);
     skip_->setFlat(true);
-    skip_->setForegroundRole(QPalette::PlaceholderText);
     // Invisible on the last page but still holding its place, so nothing else moves.
     QSizePolicy keepPlace = skip_->sizePolicy();
     keepPlace.setRetainSizeWhenHidden(true);
@@ -161,6 +160,10 @@ void IntroductionView::setPage(IntroductionPage target, bool forward) {
 void IntroductionView::refreshNavigation() {
     const bool last = page_ == IntroductionPage::Setup;
     const QColor accent = IntroductionPages::accent(page_, palette());
+    // Skip reads as the quiet way out: its text in the secondary colour.
+    QPalette quiet;
+    quiet.setColor(QPalette::ButtonText, palette().color(QPalette::PlaceholderText));
+    skip_->setPalette(quiet);
     skip_->setEnabled(!last);
     skip_->setVisible(!last);
     back_->setEnabled(page_ != IntroductionPage::Welcome);
@@ -174,6 +177,10 @@ void IntroductionView::animateBackgroundTo(const QColor& accent) {
     backgroundAnimation_->setStartValue(backgroundAccent_);
     backgroundAnimation_->setEndValue(accent);
     backgroundAnimation_->start();
+}
+
+bool IntroductionView::isAnimating() const {
+    return pages_->isAnimating() || backgroundAnimation_->state() == QAbstractAnimation::Running;
 }
 
 QAbstractButton* IntroductionView::skipButton() const {

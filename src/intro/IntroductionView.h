@@ -46,6 +46,8 @@ public:
     QAbstractButton* pageDot(IntroductionPage page) const;
     SetupRow* setupRow() const { return setupRow_; }
     QColor backgroundAccent() const { return backgroundAccent_; }
+    // Whether a page is still sliding in or the background still changing colour.
+    bool isAnimating() const;
 
 Q_SIGNALS:
     void dismissRequested();

@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QWidget>
 
 #include <chrono>
 #include <functional>
@@ -11,7 +12,6 @@
 
 class IntroductionView;
 class Preferences;
-class QWidget;
 
 // Owns the one window of the introduction tour, decides at start whether the tour is due, and
 // shows it on request. The window is built hidden with the controller, is 580 wide, cannot be
