@@ -2,7 +2,7 @@
 
 #include "services/PreferenceKeys.h"
 #include "services/Preferences.h"
-#include "shell/StatusItem.h"
+#include "shell/tray/StatusItem.h"
 #include "tracking/Monitor.h"
 
 #include <QCoreApplication>

@@ -11,7 +11,7 @@
 #include "shell/BasicSettingsView.h"
 #include "shell/PanelWindow.h"
 #include "shell/SettingsWindow.h"
-#include "shell/StatusItem.h"
+#include "shell/tray/StatusItem.h"
 #include "tracking/Monitor.h"
 #include "tracking/Workspace.h"
 

@@ -4,7 +4,7 @@
 #include "common/WindowSize.h"
 #include "services/Preferences.h"
 #include "shell/ApplicationCommands.h"
-#include "shell/StatusItem.h"
+#include "shell/tray/StatusItem.h"
 #include "tracking/Workspace.h"
 
 #include <QObject>

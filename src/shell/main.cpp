@@ -5,7 +5,7 @@
 #include "scripting/ScriptingAdaptor.h"
 #include "shell/QuorvaneApp.h"
 #include "shell/SingleInstance.h"
-#include "shell/StatusItemFactory.h"
+#include "shell/tray/TrayPresence.h"
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -47,7 +47,7 @@ int main(int argc, char* argv[]) {
     QuorvaneApp::Parts parts;
     parts.workspace = std::move(workspace);
     parts.statusItem = [](QuorvaneApp&) {
-        return std::unique_ptr<StatusItem>(createStatusItem(nullptr));
+        return std::make_unique<TrayPresence>(QDBusConnection::sessionBus());
     };
     QuorvaneApp app(std::move(parts));
     QObject::connect(&instance, &SingleInstance::showPanelRequested, &app, &QuorvaneApp::showPanel);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DBusMenuTypes.h"
+#include "shell/tray/DBusMenuTypes.h"
 
 #include <QDBusConnection>
 #include <QIcon>

@@ -1,6 +1,6 @@
-#include "DBusMenuAdaptor.h"
+#include "shell/tray/DBusMenuAdaptor.h"
 
-#include "DBusMenuExporter.h"
+#include "shell/tray/DBusMenuExporter.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "StatusItem.h"
-#include "StatusNotifierTypes.h"
+#include "shell/tray/StatusItem.h"
+#include "shell/tray/StatusNotifierTypes.h"
 
 #include <QDBusConnection>
 

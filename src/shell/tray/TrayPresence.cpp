@@ -1,9 +1,9 @@
-#include "TrayPresence.h"
+#include "shell/tray/TrayPresence.h"
 
-#include "SniStatusItem.h"
-#include "XEmbedStatusItem.h"
 #include "common/BundleInfo.h"
 #include "services/Log.h"
+#include "shell/tray/SniStatusItem.h"
+#include "shell/tray/XEmbedStatusItem.h"
 
 #include <QCoreApplication>
 #include <QDBusConnectionInterface>

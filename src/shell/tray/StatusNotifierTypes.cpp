@@ -1,4 +1,4 @@
-#include "StatusNotifierTypes.h"
+#include "shell/tray/StatusNotifierTypes.h"
 
 #include <QDBusMetaType>
 #include <QImage>

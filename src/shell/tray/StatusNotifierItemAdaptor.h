@@ -1,6 +1,6 @@
 #pragma once
 
-#include "StatusNotifierTypes.h"
+#include "shell/tray/StatusNotifierTypes.h"
 
 #include <QDBusAbstractAdaptor>
 #include <QDBusObjectPath>

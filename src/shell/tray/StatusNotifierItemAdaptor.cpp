@@ -1,7 +1,7 @@
-#include "StatusNotifierItemAdaptor.h"
+#include "shell/tray/StatusNotifierItemAdaptor.h"
 
-#include "SniStatusItem.h"
 #include "common/BundleInfo.h"
+#include "shell/tray/SniStatusItem.h"
 
 StatusNotifierItemAdaptor::StatusNotifierItemAdaptor(SniStatusItem* item)
     : QDBusAbstractAdaptor(item), m_item(item) {

@@ -1,8 +1,8 @@
-#include "DBusMenuExporter.h"
+#include "shell/tray/DBusMenuExporter.h"
 
-#include "DBusMenuAdaptor.h"
-#include "StatusItemMenu.h"
 #include "services/Log.h"
+#include "shell/tray/DBusMenuAdaptor.h"
+#include "shell/tray/StatusItemMenu.h"
 
 #include <QBuffer>
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "DBusMenuTypes.h"
+#include "shell/tray/DBusMenuTypes.h"
 
 #include <QDBusMetaType>
 #include <QDBusVariant>

@@ -1,6 +1,6 @@
-#include "XEmbedStatusItem.h"
+#include "shell/tray/XEmbedStatusItem.h"
 
-#include "StatusItemMenu.h"
+#include "shell/tray/StatusItemMenu.h"
 
 #include <QCursor>
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "StatusItemMenu.h"
+#include "shell/tray/StatusItemMenu.h"
 
 #include <QCoreApplication>
 #include <QMenu>

@@ -1,10 +1,10 @@
-#include "SniStatusItem.h"
+#include "shell/tray/SniStatusItem.h"
 
-#include "DBusMenuExporter.h"
-#include "StatusItemMenu.h"
-#include "StatusNotifierItemAdaptor.h"
 #include "common/BundleInfo.h"
 #include "services/Log.h"
+#include "shell/tray/DBusMenuExporter.h"
+#include "shell/tray/StatusItemMenu.h"
+#include "shell/tray/StatusNotifierItemAdaptor.h"
 
 #include <QCoreApplication>
 #include <QCursor>

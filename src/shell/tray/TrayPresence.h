@@ -1,6 +1,6 @@
 #pragma once
 
-#include "StatusItem.h"
+#include "shell/tray/StatusItem.h"
 
 #include <QDBusConnection>
 #include <QTimer>
