@@ -384,4 +384,4 @@ private Q_SLOTS:
 
 // Records render their icons, which takes a GUI application (offscreen in the tests).
 QTEST_MAIN(ScriptingAdaptorTest)
-#include "ScriptingAdaptorTest.moc"
+#include "tst_adaptor.moc"

@@ -258,4 +258,4 @@ private Q_SLOTS:
 
 // Records render their icons, which takes a GUI application (offscreen in the tests).
 QTEST_MAIN(CommandLineClientTest)
-#include "CommandLineClientTest.moc"
+#include "tst_commandlineclient.moc"

@@ -38,10 +38,7 @@ private Q_SLOTS:
     void followsTheFocusOnARealDesktop() {
         QVERIFY(QDBusConnection::sessionBus().isConnected());
         QProcess instance;
-        instance.setProcessEnvironment(ExecutableUnderTest::desktopEnvironment());
-        instance.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        instance.start(ExecutableUnderTest::path());
-        QVERIFY(instance.waitForStarted());
+        QVERIFY(ExecutableUnderTest::startOnDesktop(instance));
         QTRY_VERIFY_WITH_TIMEOUT(instanceAnswersFrontmost(), 20000);
 
         QProcess xterm;
@@ -108,4 +105,4 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(ExecutableScriptingTest)
-#include "ExecutableScriptingTest.moc"
+#include "tst_executable.moc"

@@ -51,4 +51,4 @@ private Q_SLOTS:
 
 // Records render their icons, which takes a GUI application (offscreen in the tests).
 QTEST_MAIN(SingleInstanceScriptingTest)
-#include "SingleInstanceScriptingTest.moc"
+#include "tst_singleinstance.moc"

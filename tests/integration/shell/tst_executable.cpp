@@ -38,10 +38,7 @@ private Q_SLOTS:
     void secondStartOpensThePanel() {
         QVERIFY(QDBusConnection::sessionBus().isConnected());
         QProcess first;
-        first.setProcessEnvironment(ExecutableUnderTest::desktopEnvironment());
-        first.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        first.start(ExecutableUnderTest::path());
-        QVERIFY(first.waitForStarted());
+        QVERIFY(ExecutableUnderTest::startOnDesktop(first));
         QTRY_VERIFY_WITH_TIMEOUT(ownsBusName(), 20000);
         QVERIFY(!visibleWindowNamed(QStringLiteral("Quorvane")));
 
@@ -59,4 +56,4 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(ExecutableTest)
-#include "tst_Executable.moc"
+#include "tst_executable.moc"

@@ -66,10 +66,7 @@ private Q_SLOTS:
     void sitsInTheTrayAndFollowsTheFrontApplication() {
         QVERIFY(QDBusConnection::sessionBus().isConnected());
         QProcess quorvane;
-        quorvane.setProcessEnvironment(ExecutableUnderTest::desktopEnvironment());
-        quorvane.setProcessChannelMode(QProcess::ForwardedChannels);
-        quorvane.start(ExecutableUnderTest::path());
-        QVERIFY(quorvane.waitForStarted());
+        QVERIFY(ExecutableUnderTest::startOnDesktop(quorvane));
         const QString item =
             QStringLiteral("org.kde.StatusNotifierItem-%1-1").arg(quorvane.processId());
 
@@ -112,4 +109,4 @@ private Q_SLOTS:
 };
 
 QTEST_MAIN(ExecutableTrayTest)
-#include "tst_ExecutableTray.moc"
+#include "tst_executabletray.moc"

@@ -143,4 +143,4 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(SingleInstanceTest)
-#include "tst_SingleInstance.moc"
+#include "tst_singleinstance.moc"

@@ -4,9 +4,9 @@
 #include "ManualClock.h"
 #include "NotificationServer.h"
 #include "shell/PanelWindow.h"
-#include "shell/SniStatusItem.h"
-#include "shell/StatusNotifierTypes.h"
-#include "shell/TrayPresence.h"
+#include "shell/tray/SniStatusItem.h"
+#include "shell/tray/StatusNotifierTypes.h"
+#include "shell/tray/TrayPresence.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -497,4 +497,4 @@ private Q_SLOTS:
 };
 
 QTEST_MAIN(StatusNotifierItemTest)
-#include "tst_StatusNotifierItem.moc"
+#include "tst_statusnotifieritem.moc"

@@ -2,7 +2,7 @@
 // in a desktop notification, and its icon embeds by itself once a tray (tint2) turns up.
 #include "NotificationServer.h"
 #include "X11Probe.h"
-#include "shell/TrayPresence.h"
+#include "shell/tray/TrayPresence.h"
 
 #include <QApplication>
 #include <QPixmap>
@@ -80,4 +80,4 @@ private Q_SLOTS:
 };
 
 QTEST_MAIN(TrayAppearsLaterTest)
-#include "tst_TrayAppearsLater.moc"
+#include "tst_trayappearslater.moc"

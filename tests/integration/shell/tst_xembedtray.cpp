@@ -3,7 +3,7 @@
 #include "ManualClock.h"
 #include "X11Probe.h"
 #include "shell/PanelWindow.h"
-#include "shell/TrayPresence.h"
+#include "shell/tray/TrayPresence.h"
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -157,4 +157,4 @@ private Q_SLOTS:
 };
 
 QTEST_MAIN(XEmbedTrayTest)
-#include "tst_XEmbedTray.moc"
+#include "tst_xembedtray.moc"

@@ -4,7 +4,7 @@
 #include "ManualClock.h"
 #include "X11Probe.h"
 #include "shell/PanelWindow.h"
-#include "shell/TrayPresence.h"
+#include "shell/tray/TrayPresence.h"
 
 #include <QApplication>
 #include <QDBusArgument>
@@ -137,4 +137,4 @@ private Q_SLOTS:
 };
 
 QTEST_MAIN(XfceTrayTest)
-#include "tst_XfceTray.moc"
+#include "tst_xfcetray.moc"

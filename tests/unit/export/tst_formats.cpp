@@ -206,4 +206,4 @@ private Q_SLOTS:
 };
 
 QTEST_MAIN(ExportFormatsTest)
-#include "ExportFormatsTest.moc"
+#include "tst_formats.moc"

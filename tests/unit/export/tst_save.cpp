@@ -152,4 +152,4 @@ private:
 };
 
 QTEST_MAIN(ExportSaveTest)
-#include "ExportSaveTest.moc"
+#include "tst_save.moc"

@@ -133,4 +133,4 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(CommandLineTest)
-#include "CommandLineTest.moc"
+#include "tst_commandline.moc"

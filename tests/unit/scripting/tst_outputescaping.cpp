@@ -64,4 +64,4 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(OutputEscapingTest)
-#include "OutputEscapingTest.moc"
+#include "tst_outputescaping.moc"
