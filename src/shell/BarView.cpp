@@ -91,7 +91,7 @@ BarView::Content BarView::content() const {
 
     Content content;
     // The user's frame is honoured only around a lone icon.
-    content.icon = monitor_.titleBarIcon(!showTitle);
+    content.icon = monitor_.titleBarIcon(!showTitle, QGuiApplication::palette());
     if (showTitle) {
         const qreal limit =
             titleLimit(preferences_.doubleValue(PreferenceKeys::menubarTitleWidth), textWidth_);

@@ -1,5 +1,6 @@
 #include "common/AppIcon.h"
 #include "common/BundleInfo.h"
+#include "platform/CompositorProbeFactory.h"
 #include "platform/WorkspaceFactory.h"
 #include "scripting/CommandLineClient.h"
 #include "scripting/ScriptingAdaptor.h"
@@ -46,6 +47,7 @@ int main(int argc, char* argv[]) {
 
     QuorvaneApp::Parts parts;
     parts.workspace = std::move(workspace);
+    parts.compositor = createCompositorProbe();
     parts.statusItem = [](QuorvaneApp&) {
         return std::make_unique<TrayPresence>(QDBusConnection::sessionBus());
     };

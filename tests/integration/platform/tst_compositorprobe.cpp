@@ -1,4 +1,5 @@
 #include "common/GlassStyles.h"
+#include "platform/CompositorProbeFactory.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -7,6 +8,7 @@
 #include <xcb/xcb.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 namespace {
@@ -63,11 +65,12 @@ private:
     xcb_window_t m_window = XCB_NONE;
 };
 
-int backgroundAlpha() {
+int backgroundAlpha(const CompositorProbe& probe) {
     QImage image(40, 40, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
     QPainter painter(&image);
-    glassBackground(&painter, QRectF(0, 0, 40, 40), 8, QPalette(QColor(0xf6, 0xf5, 0xf4)));
+    glassBackground(&painter, QRectF(0, 0, 40, 40), 8, QPalette(QColor(0xf6, 0xf5, 0xf4)),
+                    probe.compositorActive());
     painter.end();
     return image.pixelColor(20, 20).alpha();
 }
@@ -81,18 +84,19 @@ private Q_SLOTS:
         QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
         SelectionOwner compositor;
         QVERIFY(compositor.valid());
+        const std::unique_ptr<CompositorProbe> probe = createCompositorProbe();
 
-        QVERIFY(!compositorActive());
-        QCOMPARE(backgroundAlpha(), 255);
+        QVERIFY(!probe->compositorActive());
+        QCOMPARE(backgroundAlpha(*probe), 255);
 
         compositor.claim();
-        QVERIFY(compositorActive());
+        QVERIFY(probe->compositorActive());
         // 0.92 of full opacity, rounded.
-        QCOMPARE(backgroundAlpha(), 235);
+        QCOMPARE(backgroundAlpha(*probe), 235);
 
         compositor.release();
-        QVERIFY(!compositorActive());
-        QCOMPARE(backgroundAlpha(), 255);
+        QVERIFY(!probe->compositorActive());
+        QCOMPARE(backgroundAlpha(*probe), 255);
     }
 };
 
