@@ -101,4 +101,4 @@ private Q_SLOTS:
 };
 
 QTEST_MAIN(CompositorTest)
-#include "tst_compositor.moc"
+#include "tst_compositorprobe.moc"
