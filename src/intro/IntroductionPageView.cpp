@@ -21,7 +21,8 @@ constexpr int kCardPadding = 20;
 constexpr int kSetupNoteIndent = 44;
 
 // The rounded backdrop of a page's rows, in the palette's base colour so it stands apart from
-// the window around it in light and dark palettes alike.
+// the window around it in light and dark palettes alike. Opaque: the tour's window paints its
+// own background.
 class Card : public QWidget {
 public:
     using QWidget::QWidget;
@@ -31,7 +32,7 @@ protected:
         QPainter painter(this);
         QPalette backdrop = palette();
         backdrop.setColor(QPalette::Window, backdrop.color(QPalette::Base));
-        glassBackground(&painter, rect(), kCardCornerRadius, backdrop);
+        glassBackground(&painter, rect(), kCardCornerRadius, backdrop, false);
     }
 };
 }  // namespace
