@@ -18,6 +18,7 @@
 
 #include <QCursor>
 #include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
 
 namespace {

@@ -81,4 +81,4 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(IntroductionFirstLaunchTest)
-#include "tst_IntroductionFirstLaunch.moc"
+#include "tst_introductionfirstlaunch.moc"

@@ -110,4 +110,4 @@ private Q_SLOTS:
 };
 
 QTEST_MAIN(IntroductionScreensTest)
-#include "tst_IntroductionScreens.moc"
+#include "tst_introductionscreens.moc"
