@@ -63,7 +63,8 @@ public Q_SLOTS:
     void ShowPanel();
     // Excludes the newest record with this exclusion key under its name.
     void Exclude(const QString& exclusionKey, const QDBusMessage& message);
-    void Include(const QString& exclusionKey);
+    // Fails with NoSuchRecord, changing nothing, when nothing is excluded under the key.
+    void Include(const QString& exclusionKey, const QDBusMessage& message);
     QList<ExcludedEntry> Excluded();
 
 Q_SIGNALS:
@@ -71,6 +72,8 @@ Q_SIGNALS:
 
 private:
     void announcePropertyChanges();
+    // Keys longer than any record's are refused with InvalidArgs (the reply is sent).
+    bool refusedAsTooLong(const QString& exclusionKey, const QDBusMessage& message);
 
     QDBusConnection connection_;
     Monitor& monitor_;

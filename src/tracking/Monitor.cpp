@@ -142,13 +142,17 @@ void Monitor::exclude(const TrackedApp& app) {
     send({StatusType::Update, {}});
 }
 
-void Monitor::include(const QString& exclusionKey) {
+bool Monitor::include(const QString& exclusionKey) {
+    // Nothing to bring back: rewriting the settings would only risk them.
+    if (!excludedKeys_.remove(exclusionKey)) {
+        return false;
+    }
     excludedEntries_.removeIf(
         [&exclusionKey](const ExcludedEntry& entry) { return entry.stableKey == exclusionKey; });
-    excludedKeys_.remove(exclusionKey);
     Q_EMIT excludedEntriesChanged();
     saveExcludedEntries();
     send({StatusType::Update, {}});
+    return true;
 }
 
 void Monitor::loadExcludedEntries() {

@@ -49,7 +49,7 @@ private Q_SLOTS:
     void exclusionsAreLoadedAtStart();
     void damagedStoredListReadsEmptyAndStays_data();
     void damagedStoredListReadsEmptyAndStays();
-    void includingAnAbsentKeyStillWritesAndRefreshes();
+    void includingAnAbsentKeyChangesNothing();
     void excludeThenIncludeStoresAnEmptyArray();
     void filters_data();
     void filters();
@@ -141,25 +141,25 @@ void ExclusionsTest::damagedStoredListReadsEmptyAndStays() {
     QCOMPARE(fileBytes(path), before);
 }
 
-void ExclusionsTest::includingAnAbsentKeyStillWritesAndRefreshes() {
+void ExclusionsTest::includingAnAbsentKeyChangesNothing() {
     f->workspace.setRunningApplications({kEditor, kKernel});
     Monitor& monitor = f->start();
+    monitor.exclude(monitor.processes().last());
     Fixture::settle();
     QSignalSpy writes(&f->preferences, &Preferences::valueChanged);
     QSignalSpy entriesChanged(&monitor, &Monitor::excludedEntriesChanged);
     QSignalSpy listChanged(&monitor, &Monitor::publishedProcessesChanged);
 
-    // The workspace's front changes without telling anyone; only a recomputation notices.
-    f->workspace.setFrontmost(0);
-    monitor.include(QStringLiteral("org.example.Nothing"));
-    QCOMPARE(writesOf(writes, "_excludedProcesses"), 1);
-    QCOMPARE(f->preferences.dataValue(PreferenceKeys::excludedProcesses),
-             std::optional(QByteArray("[]")));
-    QCOMPARE(entriesChanged.count(), 1);
+    QVERIFY(!monitor.include(QStringLiteral("org.example.Nothing")));
     Fixture::settle();
+    QCOMPARE(writesOf(writes, "_excludedProcesses"), 0);
+    QCOMPARE(entriesChanged.count(), 0);
     QCOMPARE(listChanged.count(), 0);
-    QCOMPARE(Fixture::names(monitor.publishedProcesses()), (QStringList{"Editor", "kernel_task"}));
-    QCOMPARE(monitor.frontmostApp()->name, QStringLiteral("kernel_task"));
+    QCOMPARE(monitor.excludedEntries(),
+             (QList<ExcludedEntry>{{"name:kernel_task", "kernel_task"}}));
+
+    QVERIFY(monitor.include(QStringLiteral("name:kernel_task")));
+    QCOMPARE(writesOf(writes, "_excludedProcesses"), 1);
 }
 
 void ExclusionsTest::excludeThenIncludeStoresAnEmptyArray() {
