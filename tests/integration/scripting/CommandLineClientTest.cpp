@@ -179,7 +179,7 @@ private Q_SLOTS:
         QCOMPARE(instance_->panelRequests(), arguments == QStringList{"show"} && exitCode == 0);
         QCOMPARE(instance_->monitor().excludedEntries().size(), 0);
         // Nothing changed, so the settings were not rewritten either.
-        QCOMPARE(instance_->preferences().dataValue(PreferenceKeys::excludedProcesses),
+        QCOMPARE(instance_->preferences().stored(PreferenceKeys::excludedProcesses),
                  std::nullopt);
     }
 

@@ -268,7 +268,7 @@ private Q_SLOTS:
                  QDBusMessage::ReplyMessage);
         QCOMPARE(excluded(), (QList<QStringList>{{"firefox-esr", "Firefox ESR"}}));
         QCOMPARE(instance_->preferences()
-                     .dataValue(PreferenceKeys::excludedProcesses)
+                     .stored(PreferenceKeys::excludedProcesses)
                      .value_or(QByteArray())
                      .contains("\"stableKey\":\"firefox-esr\""),
                  true);
@@ -328,6 +328,7 @@ private Q_SLOTS:
         QCOMPARE(reply.errorName(), errorName);
         QCOMPARE(reply.errorMessage(), errorMessage);
         QCOMPARE(excluded(), QList<QStringList>());
+        QCOMPARE(instance_->preferences().stored(PreferenceKeys::excludedProcesses), std::nullopt);
         QVERIFY(!storedKeys().contains(PreferenceKeys::excludedProcesses.name));
     }
 
@@ -349,14 +350,14 @@ private Q_SLOTS:
         QCOMPARE(setProperty(kInterface, QStringLiteral("ProcessType"), "Stopped").type(),
                  QDBusMessage::ReplyMessage);
         QCOMPARE(instance_->monitor().processType(), Monitor::ProcessType::Stopped);
-        QCOMPARE(instance_->preferences().enumRawValue(PreferenceKeys::processType),
+        QCOMPARE(rawValue(instance_->preferences().value(PreferenceKeys::processType)),
                  QStringLiteral("Stopped"));
         QCOMPARE(setProperty(kInterface, QStringLiteral("ShowRegularAppsOnly"), false).type(),
                  QDBusMessage::ReplyMessage);
         QCOMPARE(instance_->monitor().showRegularAppsOnly(), false);
         // A change made inside the app (the panel's filter bar) is announced the same way.
-        instance_->preferences().setEnum(PreferenceKeys::processType,
-                                         Monitor::ProcessType::Running);
+        instance_->preferences().setValue(PreferenceKeys::processType,
+                                          Monitor::ProcessType::Running);
 
         const QStringList none;
         QTRY_COMPARE(recorder.propertyChanges.size(), 3);
