@@ -1,6 +1,7 @@
 #include "tracking/Monitor.h"
 
 #include "common/Clock.h"
+#include "services/Log.h"
 #include "services/PreferenceKeys.h"
 #include "services/Preferences.h"
 #include "tracking/Workspace.h"
@@ -122,12 +123,18 @@ void Monitor::loadExcludedEntries() {
     if (!stored) {
         return;
     }
-    // A damaged list reads as empty and stays as it is until the next exclusion rewrites it.
-    const std::optional<QList<ExcludedEntry>> entries = ExcludedEntry::decode(*stored);
-    if (!entries) {
+    // A list that does not read at all counts as empty; one with damaged entries keeps the
+    // others. Either stays as stored until the next exclusion rewrites it.
+    const std::optional<ExcludedEntry::Decoded> decoded = ExcludedEntry::decode(*stored);
+    if (!decoded) {
         return;
     }
-    excludedEntries_ = *entries;
+    if (decoded->unreadable > 0) {
+        logError(QStringLiteral("%1 unreadable entries of the exclusion list in %2 are left out")
+                     .arg(decoded->unreadable)
+                     .arg(preferences_.filePath()));
+    }
+    excludedEntries_ = decoded->entries;
     excludedKeys_.clear();
     for (const ExcludedEntry& entry : std::as_const(excludedEntries_)) {
         excludedKeys_.insert(entry.stableKey);

@@ -1,3 +1,4 @@
+#include "ErrorLogCapture.h"
 #include "MonitorFixture.h"
 #include "services/PreferenceKeys.h"
 
@@ -42,6 +43,7 @@ private Q_SLOTS:
     void exclusionsAreLoadedAtStart();
     void damagedStoredListReadsEmptyAndStays_data();
     void damagedStoredListReadsEmptyAndStays();
+    void partlyDamagedListKeepsWhatReads();
     void includingAnAbsentKeyChangesNothing();
     void excludeThenIncludeStoresAnEmptyArray();
     void filters_data();
@@ -133,6 +135,34 @@ void ExclusionsTest::damagedStoredListReadsEmptyAndStays() {
     QVERIFY(monitor.excludedKeys().isEmpty());
     Fixture::settle();
     QCOMPARE(fileBytes(path), before);
+}
+
+// One bad entry costs only itself: the others stay excluded, one entry is logged, and the next
+// exclusion stores the readable ones with the new one.
+void ExclusionsTest::partlyDamagedListKeepsWhatReads() {
+    const QString path = f->preferences.filePath();
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(R"ini([General]
+_excludedProcesses="@ByteArray([{\"stableKey\":\"name:kernel_task\",\"name\":\"kernel_task\"},3,{\"stableKey\":\"x\"}])"
+)ini");
+    }
+    f->workspace.setRunningApplications({kEditor, kKernel});
+    ErrorLogCapture log;
+    Preferences preferences(path);
+    Monitor monitor(f->workspace, preferences, f->clock);
+    QCOMPARE(monitor.excludedEntries(),
+             (QList<ExcludedEntry>{{"name:kernel_task", "kernel_task"}}));
+    QCOMPARE(log.messages, QStringList{"2 unreadable entries of the exclusion list in " + path +
+                                       " are left out"});
+
+    monitor.exclude(monitor.processes().first());
+    QCOMPARE(preferences.stored(PreferenceKeys::excludedProcesses),
+             std::optional(QByteArray(R"([{"name":"kernel_task","stableKey":"name:kernel_task"},)"
+                                      R"({"name":"Editor","stableKey":"org.example.Editor"}])")));
+    Fixture::settle();
+    QCOMPARE(Fixture::names(monitor.publishedProcesses()), QStringList());
 }
 
 void ExclusionsTest::includingAnAbsentKeyChangesNothing() {
