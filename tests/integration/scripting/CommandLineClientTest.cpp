@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
 #include <memory>
 
 #include <fcntl.h>
@@ -179,8 +180,7 @@ private Q_SLOTS:
         QCOMPARE(instance_->panelRequests(), arguments == QStringList{"show"} && exitCode == 0);
         QCOMPARE(instance_->monitor().excludedEntries().size(), 0);
         // Nothing changed, so the settings were not rewritten either.
-        QCOMPARE(instance_->preferences().stored(PreferenceKeys::excludedProcesses),
-                 std::nullopt);
+        QCOMPARE(instance_->preferences().stored(PreferenceKeys::excludedProcesses), std::nullopt);
     }
 
     void historyToStandardOutputAndToAFile() {
