@@ -22,6 +22,8 @@ public:
     struct Window {
         xcb_window_t id = XCB_WINDOW_NONE;
         std::optional<qint32> pid;
+        // The pid is the client's own claim (_NET_WM_PID), not the server's (X-Resource).
+        bool pidClaimed = false;
         std::optional<QString> gtkApplicationId;
         std::optional<QString> kdeDesktopFile;
         std::optional<QString> wmClassInstance;

@@ -7,6 +7,9 @@
 #include <QPixmap>
 #include <QSet>
 
+#include <algorithm>
+#include <utility>
+
 namespace {
 // Two lists are the same for observers when every record answers the same; icons are compared
 // only by presence, since each scan builds new icon objects.
@@ -41,6 +44,8 @@ X11Workspace::X11Workspace(std::unique_ptr<XcbConnection> connection, QObject* p
     connect(&m_units, &SystemdUserUnits::changed, this, [this] { rescan(); });
     m_rescanTimer.setInterval(kRescanInterval);
     connect(&m_rescanTimer, &QTimer::timeout, this, [this] { rescan(); });
+    m_refreshTimer.setSingleShot(true);
+    connect(&m_refreshTimer, &QTimer::timeout, this, &X11Workspace::refreshNow);
 
     if (xcb_connection_t* c = m_connection->connection()) {
         const quint32 mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
@@ -103,12 +108,30 @@ void X11Workspace::handleEvent(const xcb_generic_event_t* event) {
         return;
     }
     if (notify->atom == m_connection->atom("_NET_CLIENT_LIST")) {
-        refreshWindows();
-        rescan();
+        scheduleRefresh();
     } else if (notify->atom == m_connection->atom("_NET_ACTIVE_WINDOW")) {
         handleActiveWindow();
     } else if (notify->atom == m_connection->atom("_NET_SUPPORTING_WM_CHECK")) {
         handleWindowManagerChange();
+    }
+}
+
+void X11Workspace::scheduleRefresh() {
+    if (m_refreshTimer.isActive()) {
+        return;
+    }
+    const qint64 gap = kMinRefreshGap.count();
+    const qint64 since = m_sinceRefresh.isValid() ? m_sinceRefresh.elapsed() : gap;
+    m_refreshTimer.start(int(std::clamp<qint64>(gap - since, 0, gap)));
+}
+
+void X11Workspace::refreshNow() {
+    m_refreshTimer.stop();
+    m_sinceRefresh.start();
+    refreshWindows();
+    rescan();
+    if (std::exchange(m_activationPending, false)) {
+        handleActiveWindow(false);
     }
 }
 
@@ -135,9 +158,19 @@ void X11Workspace::refreshWindows() {
             added.append(window);
         }
     }
-    for (const X11Windows::Window& window : m_windows.read(added)) {
+    for (const X11Windows::Window& window : credible(m_windows.read(added))) {
         m_clientWindows.insert(window.id, window);
     }
+}
+
+// Without X-Resource a window names its own pid; init or a kernel thread in front would be a lie.
+QList<X11Windows::Window> X11Workspace::credible(QList<X11Windows::Window> windows) const {
+    for (X11Windows::Window& window : windows) {
+        if (window.pid && window.pidClaimed && !m_proc.isOrdinaryUserProcess(*window.pid)) {
+            window.pid.reset();
+        }
+    }
+    return windows;
 }
 
 bool X11Workspace::rescan() {
@@ -152,7 +185,7 @@ bool X11Workspace::rescan() {
     return changed;
 }
 
-void X11Workspace::handleActiveWindow() {
+void X11Workspace::handleActiveWindow(bool mayWait) {
     const auto active = m_windows.activeWindow();
     if (!active || *active == XCB_WINDOW_NONE) {
         // Between two windows, or no window manager: nothing is in front, nothing activated.
@@ -164,12 +197,13 @@ void X11Workspace::handleActiveWindow() {
         m_frontmostPid = -1;
         return;
     }
-    qint32 pid = applicationPidFor(*window->pid);
-    if (pid < 0) {
-        // A window that just appeared: its application joins the list before it is activated.
-        refreshWindows();
-        rescan();
-        pid = applicationPidFor(*window->pid);
+    const qint32 pid = applicationPidFor(*window->pid);
+    if (pid < 0 && mayWait) {
+        // A window that just appeared: its application joins the list, at the next refresh,
+        // before it is activated.
+        m_activationPending = true;
+        scheduleRefresh();
+        return;
     }
     m_frontmostPid = pid;
     if (pid < 0 || pid == m_activatedPid) {
@@ -189,15 +223,14 @@ void X11Workspace::handleWindowManagerChange() {
     m_windowManager = windowManager;
     if (windowManager) {
         logInfo(QStringLiteral("A window manager took over the display; tracking resumes"));
-        refreshWindows();
-        rescan();
-        handleActiveWindow();
+        m_activationPending = true;
+        refreshNow();
     }
 }
 
 void X11Workspace::handleExit(qint32 pid) {
     Q_UNUSED(pid);
-    rescan();
+    scheduleRefresh();
 }
 
 std::optional<X11Windows::Window> X11Workspace::windowFor(xcb_window_t id) {
@@ -206,7 +239,8 @@ std::optional<X11Windows::Window> X11Workspace::windowFor(xcb_window_t id) {
         std::optional<X11Windows::Window> current;
         if (const auto known = m_clientWindows.constFind(id); known != m_clientWindows.cend()) {
             current = *known;
-        } else if (const QList<X11Windows::Window> read = m_windows.read({id}); !read.isEmpty()) {
+        } else if (const QList<X11Windows::Window> read = credible(m_windows.read({id}));
+                   !read.isEmpty()) {
             current = read.first();
         }
         if (!current) {

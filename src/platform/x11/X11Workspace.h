@@ -11,6 +11,7 @@
 #include "platform/x11/X11Windows.h"
 #include "tracking/Workspace.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QImage>
 #include <QSet>
@@ -47,16 +48,28 @@ public:
     bool openURL(const QUrl& url) override;
 
     static constexpr std::chrono::milliseconds kRescanInterval{5000};
+    // Window-list changes and exits are taken together: one refresh at once when the last was
+    // longer ago, else one when this much has passed since it. A storm of windows then costs a
+    // few refreshes a second instead of one per window.
+    static constexpr std::chrono::milliseconds kMinRefreshGap{100};
 
 private:
     void handleEvent(const xcb_generic_event_t* event);
+    // Asks for refreshNow(), coalesced with every other request until it runs.
+    void scheduleRefresh();
+    // Re-reads the window list and the processes, then settles a pending activation.
+    void refreshNow();
     // Re-reads _NET_CLIENT_LIST and the windows that joined it.
     void refreshWindows();
     // Scans the application processes; publishes the list when it differs. True when it did.
     bool rescan();
-    void handleActiveWindow();
+    // An activation of a window whose process is not yet listed waits for the next refresh,
+    // unless `mayWait` is false (it is that refresh).
+    void handleActiveWindow(bool mayWait = true);
     void handleWindowManagerChange();
     void handleExit(qint32 pid);
+    // The windows with any pid they claim but could not own taken away.
+    QList<X11Windows::Window> credible(QList<X11Windows::Window> windows) const;
     // The window an activation of `window` counts for: a skip-taskbar transient's parent.
     std::optional<X11Windows::Window> windowFor(xcb_window_t window);
     qint32 applicationPidFor(qint32 pid) const;
@@ -76,6 +89,9 @@ private:
     DesktopLauncher m_launcher;
     FileManagerReveal m_reveal;
     QTimer m_rescanTimer;
+    QTimer m_refreshTimer;
+    QElapsedTimer m_sinceRefresh;
+    bool m_activationPending = false;
 
     QHash<xcb_window_t, X11Windows::Window> m_clientWindows;
     QHash<xcb_window_t, QImage> m_windowIcons;
