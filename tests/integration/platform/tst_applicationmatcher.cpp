@@ -92,7 +92,7 @@ private Q_SLOTS:
         entry(QStringLiteral("org.gnome.Maps"), "Name=Maps\nExec=gapplication launch x\n");
         entry(QStringLiteral("evil"), "Name=Evil\\tName\\n\nExec=exampleevil\n");
         entry(QStringLiteral("gone"), "Name=Gone\nExec=exampleeditor\nHidden=true\n");
-        entry(QStringLiteral("garbled"), "Name=\xFF\xFEGarbled\nExec=exampleeditor\n");
+        entry(QStringLiteral("garbled"), "Name=\xFF\xFEGarbled\nExec=python3 /opt/garbled.py\n");
 
         m_fixture = std::make_unique<ProcFixture>(m_dir.filePath(QStringLiteral("root")));
         const QString session = QStringLiteral("/user.slice/user-1000.slice/session-2.scope");

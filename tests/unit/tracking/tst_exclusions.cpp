@@ -6,6 +6,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
+
 using Fixture = MonitorFixture;
 
 namespace {
@@ -16,6 +18,12 @@ const RunningApplication kKernel = FakeWorkspace::application(0, std::nullopt);
 QByteArray fileBytes(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+const TrackedApp& named(const Monitor& monitor, const QString& name) {
+    const QList<TrackedApp>& history = monitor.processes();
+    return *std::find_if(history.cbegin(), history.cend(),
+                         [&name](const TrackedApp& app) { return app.name == name; });
 }
 
 TrackedApp record(const QString& name, const std::optional<QString>& bundle,
@@ -157,7 +165,7 @@ _excludedProcesses="@ByteArray([{\"stableKey\":\"name:kernel_task\",\"name\":\"k
     QCOMPARE(log.messages, QStringList{"2 unreadable entries of the exclusion list in " + path +
                                        " are left out"});
 
-    monitor.exclude(monitor.processes().first());
+    monitor.exclude(named(monitor, QStringLiteral("Editor")));
     QCOMPARE(preferences.stored(PreferenceKeys::excludedProcesses),
              std::optional(QByteArray(R"([{"name":"kernel_task","stableKey":"name:kernel_task"},)"
                                       R"({"name":"Editor","stableKey":"org.example.Editor"}])")));
@@ -168,7 +176,7 @@ _excludedProcesses="@ByteArray([{\"stableKey\":\"name:kernel_task\",\"name\":\"k
 void ExclusionsTest::includingAnAbsentKeyChangesNothing() {
     f->workspace.setRunningApplications({kEditor, kKernel});
     Monitor& monitor = f->start();
-    monitor.exclude(monitor.processes().last());
+    monitor.exclude(named(monitor, QStringLiteral("kernel_task")));
     Fixture::settle();
     QSignalSpy writes(f->preferences.notifier(PreferenceKeys::excludedProcesses),
                       &SettingNotifier::changed);
