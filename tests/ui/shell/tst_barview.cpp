@@ -130,6 +130,22 @@ private Q_SLOTS:
         QCOMPARE(qGreen(pixel), qBlue(pixel));
     }
 
+    void panelFilterChangesLeaveTheTrayAlone() {
+        Fixture fixture;
+        QVERIFY(fixture.bringTerminalToFront());
+        const int renders = fixture.item.renders;
+        QSignalSpy filters(fixture.monitor.get(), &Monitor::filterSettingsChanged);
+        fixture.monitor->setProcessType(Monitor::ProcessType::Running);
+        fixture.monitor->setShowRegularAppsOnly(false);
+        QCOMPARE(filters.count(), 2);
+        // The list is recomputed one event-loop turn later; the tray still has nothing to redo.
+        QCoreApplication::processEvents();
+        QCOMPARE(fixture.item.renders, renders);
+
+        fixture.monitor->setIconFilter(Monitor::IconFilter::BlackAndWhite);
+        QCOMPARE(fixture.item.renders, renders + 1);
+    }
+
     void rendersAgainOnPaletteAndFontChange() {
         Fixture fixture;
         int renders = fixture.item.renders;
@@ -144,6 +160,26 @@ private Q_SLOTS:
         font.setPointSizeF(font.pointSizeF() + 3);
         QApplication::setFont(font);
         QVERIFY(fixture.item.renders > renders);
+    }
+
+    // The monitor draws the frame in the palette it is handed: the view hands it the
+    // application's, so a light/dark switch reaches the tray icon's frame.
+    void frameFollowsTheApplicationPalette() {
+        Fixture fixture;
+        QVERIFY(fixture.bringTerminalToFront());
+        fixture.preferences.setValue(PreferenceKeys::showMenubarTitle, false);
+        const QPalette original = QApplication::palette();
+        for (const QColor& text : {QColor(Qt::blue), QColor(Qt::green)}) {
+            QPalette palette = original;
+            palette.setColor(QPalette::WindowText, text);
+            QApplication::setPalette(palette);
+            // On the frame's top line, away from the rounded corners.
+            const QColor frame =
+                fixture.item.icon.pixmap(QSize(22, 22)).toImage().pixelColor(11, 0);
+            QVERIFY2(frame.alpha() > 100, qPrintable(frame.name(QColor::HexArgb)));
+            QCOMPARE(QColor(frame.rgb()).hue(), text.hue());
+        }
+        QApplication::setPalette(original);
     }
 };
 
