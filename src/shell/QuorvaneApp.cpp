@@ -4,6 +4,7 @@
 #include "common/Clock.h"
 #include "panel/ContentView.h"
 #include "panel/PanelCommands.h"
+#include "platform/linux/FileManagerReveal.h"
 #include "services/PreferenceKeys.h"
 #include "services/Preferences.h"
 #include "shell/AboutWindow.h"
@@ -14,6 +15,7 @@
 #include "shell/StatusItem.h"
 #include "tracking/Monitor.h"
 #include "tracking/Workspace.h"
+#include "updater/StandardUserDriver.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -28,6 +30,22 @@ std::unique_ptr<Preferences> orDefault(std::unique_ptr<Preferences> preferences)
 
 std::unique_ptr<Clock> orDefault(std::unique_ptr<Clock> clock) {
     return clock ? std::move(clock) : std::make_unique<SystemClock>();
+}
+
+UpdaterModel::Setup orDefault(std::optional<UpdaterModel::Setup> setup,
+                              const Preferences& preferences) {
+    if (setup) {
+        return std::move(*setup);
+    }
+    UpdaterModel::Setup standard;
+    standard.configuration = UpdaterModel::builtInConfiguration(preferences.filePath());
+    standard.createUserDriver = [name = standard.configuration.applicationName] {
+        return std::make_unique<StandardUserDriver>(name);
+    };
+    standard.reveal = [](const QString& path) {
+        FileManagerReveal().reveal({QUrl::fromLocalFile(path)});
+    };
+    return standard;
 }
 
 // Centred on the screen the user is working on: the one under the cursor.
@@ -51,6 +69,8 @@ QuorvaneApp::QuorvaneApp(Parts parts, QObject* parent)
       workspace_(std::move(parts.workspace)),
       monitor_(
           (Q_ASSERT(workspace_), std::make_unique<Monitor>(*workspace_, *preferences_, *clock_))),
+      updaterModel_(std::make_unique<UpdaterModel>(
+          orDefault(std::move(parts.updater), *preferences_), *clock_)),
       commands_(*preferences_, std::move(parts.terminate)) {
     if (parts.statusItem) {
         statusItem_ = parts.statusItem(*this);
@@ -95,7 +115,12 @@ ContentView* QuorvaneApp::createPanelContent() {
     panelCommands.showAbout = [this] { openWindow(QLatin1String(kAboutWindowId)); };
     panelCommands.confirmQuit = [this] { commands_.confirmQuit(); };
     panelCommands.terminate = [this] { commands_.terminate(); };
+    panelCommands.checkIfDue = [this] { updaterModel_->checkIfDue(); };
+    panelCommands.checkForUpdates = [this] { updaterModel_->checkForUpdates(); };
     content->setCommands(panelCommands);
+    content->setUpdateAvailable(updaterModel_->isUpdateAvailable());
+    connect(updaterModel_.get(), &UpdaterModel::isUpdateAvailableChanged, content,
+            &ContentView::setUpdateAvailable);
     content->setWindowTitle(BundleInfo::applicationName());
     return content;
 }

@@ -3,6 +3,7 @@
 #include "common/Clock.h"
 #include "common/WindowSize.h"
 #include "services/Preferences.h"
+#include "services/UpdaterModel.h"
 #include "shell/ApplicationCommands.h"
 #include "shell/StatusItem.h"
 #include "tracking/Workspace.h"
@@ -14,6 +15,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class BarView;
 class ContentView;
@@ -40,6 +42,8 @@ public:
         std::unique_ptr<Clock> clock;              // default: the system clock
         ApplicationCommands::Terminate terminate;  // default: leave the event loop
         std::function<std::unique_ptr<StatusItem>(QuorvaneApp& app)> statusItem;
+        // default: the build's feed and key, the standard dialogs, the file manager
+        std::optional<UpdaterModel::Setup> updater;
     };
 
     explicit QuorvaneApp(Parts parts, QObject* parent = nullptr);
@@ -49,6 +53,7 @@ public:
     Preferences& preferences() const { return *preferences_; }
     const Clock& clock() const { return *clock_; }
     Monitor& monitor() const { return *monitor_; }
+    UpdaterModel& updaterModel() const { return *updaterModel_; }
     const ApplicationCommands& commands() const { return commands_; }
     StatusItem* statusItem() const { return statusItem_.get(); }
     PanelWindow* panelWindow() const { return panelWindow_.get(); }
@@ -79,6 +84,7 @@ private:
     std::unique_ptr<Clock> clock_;
     std::unique_ptr<Workspace> workspace_;
     std::unique_ptr<Monitor> monitor_;
+    std::unique_ptr<UpdaterModel> updaterModel_;
     ApplicationCommands commands_;
     std::unique_ptr<StatusItem> statusItem_;
     std::unique_ptr<BarView> barView_;
