@@ -42,8 +42,7 @@ class UpdateDialogsTest : public QObject {
 private Q_SLOTS:
     void theReleaseNotesArePlainText() {
         QCOMPARE(UpdateAvailableDialog::plainReleaseNotes(release().releaseNotes),
-                 u"What's new\n\u2022 Faster & smaller\n\u2022 A link shown as text"_qs.replace(
-                     u"\u2022 "_qs, QString()));
+                 u"What's new\nFaster & smaller\nA link shown as text"_qs);
         QCOMPARE(UpdateAvailableDialog::plainReleaseNotes(u"Fixed: 1 < 2 compared wrongly"_qs),
                  u"Fixed: 1 < 2 compared wrongly"_qs);
     }
