@@ -74,8 +74,12 @@ UpdateAvailableDialog::UpdateAvailableDialog(const AppcastItem& item,
 }
 
 QString UpdateAvailableDialog::plainReleaseNotes(const QString& notes) {
-    const QString text =
-        Qt::mightBeRichText(notes) ? QTextDocumentFragment::fromHtml(notes).toPlainText() : notes;
+    if (!Qt::mightBeRichText(notes)) {
+        return notes.trimmed();
+    }
+    // Images leave an object replacement character behind; they are not shown at all.
+    QString text = QTextDocumentFragment::fromHtml(notes).toPlainText();
+    text.remove(QChar::ObjectReplacementCharacter);
     return text.trimmed();
 }
 
