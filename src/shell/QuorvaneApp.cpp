@@ -4,7 +4,6 @@
 #include "common/Clock.h"
 #include "panel/ContentView.h"
 #include "panel/PanelCommands.h"
-#include "platform/linux/FileManagerReveal.h"
 #include "services/PreferenceKeys.h"
 #include "services/Preferences.h"
 #include "shell/AboutWindow.h"
@@ -12,7 +11,7 @@
 #include "shell/BasicSettingsView.h"
 #include "shell/PanelWindow.h"
 #include "shell/SettingsWindow.h"
-#include "shell/StatusItem.h"
+#include "shell/tray/StatusItem.h"
 #include "tracking/Monitor.h"
 #include "tracking/Workspace.h"
 #include "updater/StandardUserDriver.h"
@@ -33,7 +32,8 @@ std::unique_ptr<Clock> orDefault(std::unique_ptr<Clock> clock) {
 }
 
 UpdaterModel::Setup orDefault(std::optional<UpdaterModel::Setup> setup,
-                              const Preferences& preferences) {
+                              const Preferences& preferences,
+                              std::function<void(const QString&)> revealFile) {
     if (setup) {
         return std::move(*setup);
     }
@@ -42,10 +42,17 @@ UpdaterModel::Setup orDefault(std::optional<UpdaterModel::Setup> setup,
     standard.createUserDriver = [name = standard.configuration.applicationName] {
         return std::make_unique<StandardUserDriver>(name);
     };
-    standard.reveal = [](const QString& path) {
-        FileManagerReveal().reveal({QUrl::fromLocalFile(path)});
-    };
+    standard.reveal = std::move(revealFile);
     return standard;
+}
+
+std::unique_ptr<CompositorProbe> orDefault(std::unique_ptr<CompositorProbe> compositor) {
+    return compositor ? std::move(compositor) : std::make_unique<FixedCompositorProbe>(false);
+}
+
+// Record icons are rendered for the sharpest screen, so they stay crisp wherever they show.
+qreal sharpestPixelRatio() {
+    return qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
 }
 
 // Centred on the screen the user is working on: the one under the cursor.
@@ -66,12 +73,21 @@ QuorvaneApp::QuorvaneApp(Parts parts, QObject* parent)
     : QObject(parent),
       preferences_(orDefault(std::move(parts.preferences))),
       clock_(orDefault(std::move(parts.clock))),
+      compositor_(orDefault(std::move(parts.compositor))),
       workspace_(std::move(parts.workspace)),
-      monitor_(
-          (Q_ASSERT(workspace_), std::make_unique<Monitor>(*workspace_, *preferences_, *clock_))),
+      monitor_((Q_ASSERT(workspace_), std::make_unique<Monitor>(*workspace_, *preferences_, *clock_,
+                                                                sharpestPixelRatio()))),
       updaterModel_(std::make_unique<UpdaterModel>(
-          orDefault(std::move(parts.updater), *preferences_), *clock_)),
+          orDefault(std::move(parts.updater), *preferences_, std::move(parts.revealFile)),
+          *clock_)),
       commands_(*preferences_, std::move(parts.terminate)) {
+    if (qGuiApp) {
+        const auto followScreens = [this] {
+            monitor_->setRecordIconPixelRatio(sharpestPixelRatio());
+        };
+        connect(qGuiApp, &QGuiApplication::screenAdded, this, followScreens);
+        connect(qGuiApp, &QGuiApplication::screenRemoved, this, followScreens);
+    }
     if (parts.statusItem) {
         statusItem_ = parts.statusItem(*this);
     }

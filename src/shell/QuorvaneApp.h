@@ -1,11 +1,12 @@
 #pragma once
 
 #include "common/Clock.h"
+#include "common/CompositorProbe.h"
 #include "common/WindowSize.h"
 #include "services/Preferences.h"
 #include "services/UpdaterModel.h"
 #include "shell/ApplicationCommands.h"
-#include "shell/StatusItem.h"
+#include "shell/tray/StatusItem.h"
 #include "tracking/Workspace.h"
 
 #include <QObject>
@@ -42,7 +43,10 @@ public:
         std::unique_ptr<Clock> clock;              // default: the system clock
         ApplicationCommands::Terminate terminate;  // default: leave the event loop
         std::function<std::unique_ptr<StatusItem>(QuorvaneApp& app)> statusItem;
-        // default: the build's feed and key, the standard dialogs, the file manager
+        std::unique_ptr<CompositorProbe> compositor;  // default: none, so glass is opaque
+        // Shows a downloaded update in the file manager; default: nothing is shown.
+        std::function<void(const QString& path)> revealFile;
+        // default: the build's feed and key, the standard dialogs, revealFile
         std::optional<UpdaterModel::Setup> updater;
     };
 
@@ -52,6 +56,8 @@ public:
     Workspace& workspace() const { return *workspace_; }
     Preferences& preferences() const { return *preferences_; }
     const Clock& clock() const { return *clock_; }
+    // For the views that paint glass: whether a translucent background blends.
+    const CompositorProbe& compositor() const { return *compositor_; }
     Monitor& monitor() const { return *monitor_; }
     UpdaterModel& updaterModel() const { return *updaterModel_; }
     const ApplicationCommands& commands() const { return commands_; }
@@ -82,6 +88,7 @@ public:
 private:
     std::unique_ptr<Preferences> preferences_;
     std::unique_ptr<Clock> clock_;
+    std::unique_ptr<CompositorProbe> compositor_;
     std::unique_ptr<Workspace> workspace_;
     std::unique_ptr<Monitor> monitor_;
     std::unique_ptr<UpdaterModel> updaterModel_;
