@@ -15,6 +15,8 @@
 #include "shell/tray/StatusItem.h"
 #include "tracking/Monitor.h"
 #include "tracking/Workspace.h"
+#include "updater/StandardUserDriver.h"
+#include "updater/UpdaterSettings.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -30,6 +32,21 @@ std::unique_ptr<Clock> orDefault(std::unique_ptr<Clock> clock) {
     return clock ? std::move(clock) : std::make_unique<SystemClock>();
 }
 
+UpdaterModel::Setup orDefault(std::optional<UpdaterModel::Setup> setup,
+                              const Preferences& preferences,
+                              std::function<void(const QString&)> revealFile) {
+    if (setup) {
+        return std::move(*setup);
+    }
+    UpdaterModel::Setup standard;
+    standard.configuration = UpdaterModel::builtInConfiguration(preferences.filePath());
+    standard.createUserDriver = [name = standard.configuration.applicationName] {
+        return std::make_unique<StandardUserDriver>(name);
+    };
+    standard.reveal = std::move(revealFile);
+    return standard;
+}
+
 std::unique_ptr<CompositorProbe> orDefault(std::unique_ptr<CompositorProbe> compositor) {
     return compositor ? std::move(compositor) : std::make_unique<FixedCompositorProbe>(false);
 }
@@ -42,6 +59,12 @@ qreal sharpestPixelRatio() {
 // Builds the tour's window (hidden) and runs the first-launch rule, which may schedule the tour.
 std::unique_ptr<IntroductionWindowController> armIntroduction(
     Preferences& preferences, IntroductionWindowController::Setup setup) {
+    // Read before UpdaterModel starts, since starting sets the marker for the next launch.
+    if (!setup.updaterLaunchedBefore) {
+        setup.updaterLaunchedBefore = [path = preferences.filePath()] {
+            return UpdaterSettings(path).hasLaunchedBefore();
+        };
+    }
     auto controller = std::make_unique<IntroductionWindowController>(preferences, std::move(setup));
     controller->showIfFirstLaunch();
     return controller;
@@ -57,6 +80,9 @@ QuorvaneApp::QuorvaneApp(Parts parts, QObject* parent)
       workspace_(std::move(parts.workspace)),
       monitor_((Q_ASSERT(workspace_), std::make_unique<Monitor>(*workspace_, *preferences_, *clock_,
                                                                 sharpestPixelRatio()))),
+      updaterModel_(std::make_unique<UpdaterModel>(
+          orDefault(std::move(parts.updater), *preferences_, std::move(parts.revealFile)),
+          *clock_)),
       commands_(*preferences_, std::move(parts.terminate)) {
     if (qGuiApp) {
         const auto followScreens = [this] {
@@ -109,7 +135,12 @@ ContentView* QuorvaneApp::createPanelContent() {
     panelCommands.showIntroduction = [this] { introduction_->show(); };
     panelCommands.confirmQuit = [this] { commands_.confirmQuit(); };
     panelCommands.terminate = [this] { commands_.terminate(); };
+    panelCommands.checkIfDue = [this] { updaterModel_->checkIfDue(); };
+    panelCommands.checkForUpdates = [this] { updaterModel_->checkForUpdates(); };
     content->setCommands(panelCommands);
+    content->setUpdateAvailable(updaterModel_->isUpdateAvailable());
+    connect(updaterModel_.get(), &UpdaterModel::isUpdateAvailableChanged, content,
+            &ContentView::setUpdateAvailable);
     content->setWindowTitle(BundleInfo::applicationName());
     return content;
 }

@@ -5,6 +5,7 @@
 #include "common/WindowSize.h"
 #include "intro/IntroductionWindowController.h"
 #include "services/Preferences.h"
+#include "services/UpdaterModel.h"
 #include "shell/ApplicationCommands.h"
 #include "shell/tray/StatusItem.h"
 #include "tracking/Workspace.h"
@@ -16,6 +17,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class BarView;
 class ContentView;
@@ -45,6 +47,10 @@ public:
         std::unique_ptr<CompositorProbe> compositor;  // default: none, so glass is opaque
         // The tour's launch-at-login switch, the updater's first-launch marker and its timer.
         IntroductionWindowController::Setup introduction;
+        // Shows a downloaded update in the file manager; default: nothing is shown.
+        std::function<void(const QString& path)> revealFile;
+        // default: the build's feed and key, the standard dialogs, revealFile
+        std::optional<UpdaterModel::Setup> updater;
     };
 
     explicit QuorvaneApp(Parts parts, QObject* parent = nullptr);
@@ -56,6 +62,7 @@ public:
     // For the views that paint glass: whether a translucent background blends.
     const CompositorProbe& compositor() const { return *compositor_; }
     Monitor& monitor() const { return *monitor_; }
+    UpdaterModel& updaterModel() const { return *updaterModel_; }
     const ApplicationCommands& commands() const { return commands_; }
     IntroductionWindowController& introduction() const { return *introduction_; }
     StatusItem* statusItem() const { return statusItem_.get(); }
@@ -90,6 +97,7 @@ private:
     std::unique_ptr<IntroductionWindowController> introduction_;
     std::unique_ptr<Workspace> workspace_;
     std::unique_ptr<Monitor> monitor_;
+    std::unique_ptr<UpdaterModel> updaterModel_;
     ApplicationCommands commands_;
     std::unique_ptr<StatusItem> statusItem_;
     std::unique_ptr<BarView> barView_;
