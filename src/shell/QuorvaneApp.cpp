@@ -8,7 +8,6 @@
 #include "services/Preferences.h"
 #include "shell/AboutWindow.h"
 #include "shell/BarView.h"
-#include "shell/BasicSettingsView.h"
 #include "shell/PanelWindow.h"
 #include "shell/SettingsWindow.h"
 #include "shell/StatusItem.h"
@@ -113,13 +112,14 @@ void QuorvaneApp::openWindow(const QString& id) {
     if (id == QLatin1String(kAboutWindowId)) {
         slot = &aboutWindow_;
         if (!aboutWindow_) {
-            aboutWindow_ = new AboutWindow;
+            aboutWindow_ = new AboutWindow(*workspace_);
             centreOnScreen(aboutWindow_);
         }
     } else if (id == QLatin1String(kSettingsWindowId)) {
         slot = &settingsWindow_;
         if (!settingsWindow_) {
-            settingsWindow_ = new SettingsWindow(new BasicSettingsView(*preferences_));
+            settingsWindow_ =
+                new SettingsWindow(new SettingsView(*monitor_, *preferences_, settingsParts()));
             centreOnScreen(settingsWindow_);
         }
     } else {
@@ -130,6 +130,13 @@ void QuorvaneApp::openWindow(const QString& id) {
     window->raise();
     // The window manager may refuse focus to a window the user did not click; that is its call.
     window->activateWindow();
+}
+
+SettingsView::Parts QuorvaneApp::settingsParts() {
+    SettingsView::Parts parts;
+    // The Update tab's content goes in parts.updateContent once the update framework has a
+    // view of its settings; "Show Introduction" is wired through parts.showIntroduction.
+    return parts;
 }
 
 void QuorvaneApp::dismissWindow(const QString& id) {

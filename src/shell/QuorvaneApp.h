@@ -3,6 +3,7 @@
 #include "common/Clock.h"
 #include "common/WindowSize.h"
 #include "services/Preferences.h"
+#include "settings/SettingsView.h"
 #include "shell/ApplicationCommands.h"
 #include "shell/StatusItem.h"
 #include "tracking/Workspace.h"
@@ -75,6 +76,9 @@ public:
     QWidget* window(const QString& id) const;
 
 private:
+    // What the settings window gets beyond the model: the Update tab's content and the tour.
+    SettingsView::Parts settingsParts();
+
     std::unique_ptr<Preferences> preferences_;
     std::unique_ptr<Clock> clock_;
     std::unique_ptr<Workspace> workspace_;
