@@ -51,7 +51,8 @@ ScriptingAdaptor::ScriptingAdaptor(QObject* exported, const QDBusConnection& con
         Q_EMIT FrontmostChanged(front ? front->name : QString(),
                                 front ? front->bundleIdentifier : QString());
     });
-    connect(&monitor_, &Monitor::settingsChanged, this, &ScriptingAdaptor::announcePropertyChanges);
+    connect(&monitor_, &Monitor::filterSettingsChanged, this,
+            &ScriptingAdaptor::announcePropertyChanges);
 }
 
 ScriptingAdaptor::~ScriptingAdaptor() = default;

@@ -69,8 +69,10 @@ GenericSettingsView::GenericSettingsView(Monitor& monitor, Preferences& preferen
     buildStartupSection();
     buildAboutSection();
 
-    connect(&preferences_, &Preferences::valueChanged, this, &GenericSettingsView::load);
-    connect(&monitor_, &Monitor::settingsChanged, this, &GenericSettingsView::load);
+    preferences_.onChange(PreferenceKeys::showMenubarTitle, this, &GenericSettingsView::load);
+    preferences_.onChange(PreferenceKeys::menubarTitleWidth, this, &GenericSettingsView::load);
+    preferences_.onChange(PreferenceKeys::warnBeforeQuit, this, &GenericSettingsView::load);
+    connect(&monitor_, &Monitor::iconLookChanged, this, &GenericSettingsView::load);
     connect(&loginItems_, &LoginItemManager::isEnabledChanged, this, &GenericSettingsView::load);
     load();
 }
@@ -123,13 +125,13 @@ void GenericSettingsView::buildTraySection() {
         monitor_.setIconFilter(allCases<Monitor::IconFilter>().value(index));
     });
     connect(showTitle_, &QCheckBox::toggled, this, [this](bool checked) {
-        preferences_.setBool(PreferenceKeys::showMenubarTitle, checked);
+        preferences_.setValue(PreferenceKeys::showMenubarTitle, checked);
     });
     connect(iconFrame_, &QCheckBox::toggled, this, [this](bool checked) {
         monitor_.setIconFrame(checked ? Monitor::IconFrame::Square : Monitor::IconFrame::None);
     });
     connect(titleWidth_, &QSlider::valueChanged, this, [this](int value) {
-        preferences_.setDouble(PreferenceKeys::menubarTitleWidth, value);
+        preferences_.setValue(PreferenceKeys::menubarTitleWidth, double(value));
     });
     connect(narrower_, &QToolButton::clicked, this, [this] { stepTitleWidth(-1); });
     connect(wider_, &QToolButton::clicked, this, [this] { stepTitleWidth(1); });
@@ -145,7 +147,7 @@ void GenericSettingsView::buildStartupSection() {
     // The switch asks for the opposite of the system's state, then shows what the system says.
     connect(launchAtLogin_, &QCheckBox::clicked, this, &GenericSettingsView::toggleLaunchAtLogin);
     connect(warnBeforeQuit_, &QCheckBox::toggled, this, [this](bool checked) {
-        preferences_.setBool(PreferenceKeys::warnBeforeQuit, checked);
+        preferences_.setValue(PreferenceKeys::warnBeforeQuit, checked);
     });
 }
 
@@ -182,13 +184,13 @@ void GenericSettingsView::load() {
 
     iconFilter_->setCurrentIndex(
         int(allCases<Monitor::IconFilter>().indexOf(monitor_.iconFilter())));
-    const bool showTitle = preferences_.boolValue(PreferenceKeys::showMenubarTitle);
+    const bool showTitle = preferences_.value(PreferenceKeys::showMenubarTitle);
     showTitle_->setChecked(showTitle);
     showTitleHint_->setVisible(!showTitle);
     iconFrame_->setChecked(monitor_.iconFrame() == Monitor::IconFrame::Square);
     tray_->setRowVisible(iconFrameRow_, !showTitle);
 
-    const int width = int(std::lround(preferences_.doubleValue(PreferenceKeys::menubarTitleWidth)));
+    const int width = int(std::lround(preferences_.value(PreferenceKeys::menubarTitleWidth)));
     titleWidth_->setValue(width);
     if (shownTitleWidth_ >= 0 && width != shownTitleWidth_) {
         narrower_->bounce();
@@ -199,12 +201,12 @@ void GenericSettingsView::load() {
     titleWidthRow_->setEnabled(showTitle);
 
     launchAtLogin_->setChecked(loginItems_.isEnabled());
-    warnBeforeQuit_->setChecked(preferences_.boolValue(PreferenceKeys::warnBeforeQuit));
+    warnBeforeQuit_->setChecked(preferences_.value(PreferenceKeys::warnBeforeQuit));
     refreshPreviewIcon();
 }
 
 void GenericSettingsView::refreshPreviewIcon() {
-    const Monitor::IconFrame frame = preferences_.boolValue(PreferenceKeys::showMenubarTitle)
+    const Monitor::IconFrame frame = preferences_.value(PreferenceKeys::showMenubarTitle)
                                          ? Monitor::IconFrame::None
                                          : monitor_.iconFrame();
     const qreal ratio = devicePixelRatioF();
@@ -221,9 +223,9 @@ void GenericSettingsView::refreshPreviewIcon() {
 
 void GenericSettingsView::stepTitleWidth(int step) {
     // The bound test uses the stored value, so a value at a bound never moves.
-    const double stored = preferences_.doubleValue(PreferenceKeys::menubarTitleWidth);
+    const double stored = preferences_.value(PreferenceKeys::menubarTitleWidth);
     if ((step < 0 && stored > kMinimumTitleWidth) || (step > 0 && stored < kMaximumTitleWidth)) {
-        preferences_.setDouble(PreferenceKeys::menubarTitleWidth, stored + step);
+        preferences_.setValue(PreferenceKeys::menubarTitleWidth, stored + step);
     }
 }
 

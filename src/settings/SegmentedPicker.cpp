@@ -1,6 +1,9 @@
 #include "settings/SegmentedPicker.h"
 
+#include "common/GlassStyles.h"
+
 #include <QButtonGroup>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPushButton>
 
@@ -12,7 +15,8 @@ SegmentedPicker::SegmentedPicker(const QStringList& labels, const QString& acces
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     for (int index = 0; index < labels.size(); ++index) {
-        auto* segment = new QPushButton(labels.at(index), this);
+        // An ampersand in a label is text, not a keyboard mnemonic.
+        auto* segment = new QPushButton(QString(labels.at(index)).replace(u'&', u"&&"_qs), this);
         segment->setCheckable(true);
         segment->setAutoDefault(false);
         segment->setAccessibleName(labels.at(index));
@@ -21,6 +25,26 @@ SegmentedPicker::SegmentedPicker(const QStringList& labels, const QString& acces
     }
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(group_, &QButtonGroup::idClicked, this, &SegmentedPicker::picked);
+    connect(group_, &QButtonGroup::idToggled, this, [this] { markChosen(); });
+}
+
+void SegmentedPicker::markChosen() {
+    // The chosen segment in the selection colour, readable on light and dark palettes alike;
+    // the others keep following the theme.
+    for (QAbstractButton* segment : group_->buttons()) {
+        if (segment->isChecked()) {
+            glassProminentButtonStyle(segment, palette().color(QPalette::Highlight));
+        } else {
+            segment->setPalette(QPalette());
+        }
+    }
+}
+
+void SegmentedPicker::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) {
+        markChosen();
+    }
 }
 
 int SegmentedPicker::currentIndex() const {

@@ -23,6 +23,11 @@ Q_SIGNALS:
     // Only when the user picks a segment.
     void picked(int index);
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    void markChosen();
+
     QButtonGroup* group_;
 };

@@ -59,6 +59,10 @@ private Q_SLOTS:
         auto* picker = view->findChild<SegmentedPicker*>();
         QCOMPARE(picker->currentIndex(), 0);
         QVERIFY(SettingsFixture::button(view.get(), "Color")->isChecked());
+        // Shown and named as the words they are: the ampersand is no keyboard mnemonic.
+        QAbstractButton* blackAndWhite = SettingsFixture::button(view.get(), "Black && White");
+        QVERIFY(blackAndWhite != nullptr);
+        QCOMPARE(blackAndWhite->accessibleName(), u"Black & White"_qs);
         QVERIFY(check("Show app name")->isChecked());
         QCOMPARE(slider()->value(), 15);
         QVERIFY(!check("Warn before quit")->isChecked());
@@ -80,7 +84,7 @@ private Q_SLOTS:
         QVERIFY(slider()->isEnabled());
         QVERIFY(symbol("Narrower")->isEnabled());
 
-        fixture->preferences.setBool(PreferenceKeys::showMenubarTitle, false);
+        fixture->preferences.setValue(PreferenceKeys::showMenubarTitle, false);
         QVERIFY(!check("Show app name")->isChecked());
         QVERIFY(hint->isVisible());
         QVERIFY(frame->isVisible());
@@ -92,7 +96,7 @@ private Q_SLOTS:
         QVERIFY(frame->mapTo(view.get(), QPoint()).y() < slider()->mapTo(view.get(), QPoint()).y());
 
         check("Show app name")->click();
-        QVERIFY(fixture->preferences.boolValue(PreferenceKeys::showMenubarTitle));
+        QVERIFY(fixture->preferences.value(PreferenceKeys::showMenubarTitle));
         QVERIFY(!frame->isVisible());
     }
 
@@ -111,11 +115,11 @@ private Q_SLOTS:
         QFETCH(double, stored);
         QFETCH(QString, symbolName);
         QFETCH(double, expected);
-        fixture->preferences.setDouble(PreferenceKeys::menubarTitleWidth, stored);
+        fixture->preferences.setValue(PreferenceKeys::menubarTitleWidth, stored);
         QTRY_VERIFY(!symbol("Narrower")->isBouncing());
 
         symbol(symbolName)->click();
-        QCOMPARE(fixture->preferences.doubleValue(PreferenceKeys::menubarTitleWidth), expected);
+        QCOMPARE(fixture->preferences.value(PreferenceKeys::menubarTitleWidth), expected);
         QCOMPARE(slider()->value(), int(expected));
         // Both symbols hop when the value moved, neither when it stayed.
         QCOMPARE(symbol("Narrower")->isBouncing(), expected != stored);
@@ -128,17 +132,17 @@ private Q_SLOTS:
         QCOMPARE(slider()->width(), 120);
         slider()->setFocus();
         QTest::keyClick(slider(), Qt::Key_Right);
-        QCOMPARE(fixture->preferences.doubleValue(PreferenceKeys::menubarTitleWidth), 16.0);
+        QCOMPARE(fixture->preferences.value(PreferenceKeys::menubarTitleWidth), 16.0);
         QTest::keyClick(slider(), Qt::Key_End);
-        QCOMPARE(fixture->preferences.doubleValue(PreferenceKeys::menubarTitleWidth), 32.0);
+        QCOMPARE(fixture->preferences.value(PreferenceKeys::menubarTitleWidth), 32.0);
         QTest::keyClick(slider(), Qt::Key_Right);
-        QCOMPARE(fixture->preferences.doubleValue(PreferenceKeys::menubarTitleWidth), 32.0);
+        QCOMPARE(fixture->preferences.value(PreferenceKeys::menubarTitleWidth), 32.0);
     }
 
     void aStoredWidthOutsideTheRangeIsShownNotRewritten() {
-        fixture->preferences.setDouble(PreferenceKeys::menubarTitleWidth, 40);
+        fixture->preferences.setValue(PreferenceKeys::menubarTitleWidth, 40.0);
         QCOMPARE(slider()->value(), 32);
-        QCOMPARE(fixture->preferences.doubleValue(PreferenceKeys::menubarTitleWidth), 40.0);
+        QCOMPARE(fixture->preferences.value(PreferenceKeys::menubarTitleWidth), 40.0);
     }
 
     void previewHasNoFrameWhileTheNameShows() {
@@ -146,7 +150,7 @@ private Q_SLOTS:
         const QImage withName = view->previewPixmap().toImage();
         QVERIFY(!withName.isNull());
 
-        fixture->preferences.setBool(PreferenceKeys::showMenubarTitle, false);
+        fixture->preferences.setValue(PreferenceKeys::showMenubarTitle, false);
         const QImage framed = view->previewPixmap().toImage();
         fixture->monitor->setIconFrame(Monitor::IconFrame::None);
         const QImage unframed = view->previewPixmap().toImage();
@@ -164,7 +168,7 @@ private Q_SLOTS:
         QVERIFY(!isGrey(colour));
         SettingsFixture::button(view.get(), "Grayscale")->click();
         QCOMPARE(fixture->monitor->iconFilter(), Monitor::IconFilter::GrayScale);
-        QCOMPARE(fixture->preferences.enumRawValue(PreferenceKeys::iconFilter), u"GrayScale"_qs);
+        QCOMPARE(fixture->preferences.value(PreferenceKeys::iconFilter), IconFilter::GrayScale);
         QVERIFY(isGrey(view->previewPixmap().toImage()));
         // A write elsewhere moves the picker.
         fixture->monitor->setIconFilter(Monitor::IconFilter::BlackAndWhite);
@@ -173,7 +177,7 @@ private Q_SLOTS:
 
     void warnBeforeQuitIsStored() {
         check("Warn before quit")->click();
-        QVERIFY(fixture->preferences.boolValue(PreferenceKeys::warnBeforeQuit));
+        QVERIFY(fixture->preferences.value(PreferenceKeys::warnBeforeQuit));
     }
 
     void launchAtLoginWritesTheAutostartEntry() {

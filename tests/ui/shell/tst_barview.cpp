@@ -72,7 +72,7 @@ private Q_SLOTS:
                  Symbols::icon(u"app"_qs).pixmap(QSize(18, 18)).toImage());
 
         // Cut like any other name: 6 characters of 10 px leave room for 6 code units.
-        fixture.preferences.setDouble(PreferenceKeys::menubarTitleWidth, 6);
+        fixture.preferences.setValue(PreferenceKeys::menubarTitleWidth, 6);
         QCOMPARE(item.label, u"One\u2026.."_qs);
     }
 
@@ -86,7 +86,7 @@ private Q_SLOTS:
         QVERIFY(isRed(item.menuIcon.pixmap(QSize(18, 18)).toImage().pixel(9, 9)));
 
         // The limit follows the setting at once; the tooltip and menu keep the whole name.
-        fixture.preferences.setDouble(PreferenceKeys::menubarTitleWidth, 6);
+        fixture.preferences.setValue(PreferenceKeys::menubarTitleWidth, 6);
         QCOMPARE(item.label, u"Ter\u2026al"_qs);
         QCOMPARE(item.toolTip, u"Terminal"_qs);
         QCOMPARE(item.menuName, u"Terminal"_qs);
@@ -105,7 +105,7 @@ private Q_SLOTS:
 
         // Name hidden: the label is empty and the frame setting applies.
         const int rendersBefore = item.renders;
-        fixture.preferences.setBool(PreferenceKeys::showMenubarTitle, false);
+        fixture.preferences.setValue(PreferenceKeys::showMenubarTitle, false);
         QVERIFY(item.renders > rendersBefore);
         QCOMPARE(item.label, QString());
         QCOMPARE(item.toolTip, u"Terminal"_qs);
