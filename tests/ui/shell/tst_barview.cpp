@@ -130,6 +130,22 @@ private Q_SLOTS:
         QCOMPARE(qGreen(pixel), qBlue(pixel));
     }
 
+    void panelFilterChangesLeaveTheTrayAlone() {
+        Fixture fixture;
+        QVERIFY(fixture.bringTerminalToFront());
+        const int renders = fixture.item.renders;
+        QSignalSpy filters(fixture.monitor.get(), &Monitor::filterSettingsChanged);
+        fixture.monitor->setProcessType(Monitor::ProcessType::Running);
+        fixture.monitor->setShowRegularAppsOnly(false);
+        QCOMPARE(filters.count(), 2);
+        // The list is recomputed one event-loop turn later; the tray still has nothing to redo.
+        QCoreApplication::processEvents();
+        QCOMPARE(fixture.item.renders, renders);
+
+        fixture.monitor->setIconFilter(Monitor::IconFilter::BlackAndWhite);
+        QCOMPARE(fixture.item.renders, renders + 1);
+    }
+
     void rendersAgainOnPaletteAndFontChange() {
         Fixture fixture;
         int renders = fixture.item.renders;
