@@ -10,7 +10,7 @@
 #include "shell/BarView.h"
 #include "shell/PanelWindow.h"
 #include "shell/SettingsWindow.h"
-#include "shell/StatusItem.h"
+#include "shell/tray/StatusItem.h"
 #include "tracking/Monitor.h"
 #include "tracking/Workspace.h"
 
@@ -27,6 +27,15 @@ std::unique_ptr<Preferences> orDefault(std::unique_ptr<Preferences> preferences)
 
 std::unique_ptr<Clock> orDefault(std::unique_ptr<Clock> clock) {
     return clock ? std::move(clock) : std::make_unique<SystemClock>();
+}
+
+std::unique_ptr<CompositorProbe> orDefault(std::unique_ptr<CompositorProbe> compositor) {
+    return compositor ? std::move(compositor) : std::make_unique<FixedCompositorProbe>(false);
+}
+
+// Record icons are rendered for the sharpest screen, so they stay crisp wherever they show.
+qreal sharpestPixelRatio() {
+    return qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
 }
 
 // Centred on the screen the user is working on: the one under the cursor.
@@ -47,10 +56,18 @@ QuorvaneApp::QuorvaneApp(Parts parts, QObject* parent)
     : QObject(parent),
       preferences_(orDefault(std::move(parts.preferences))),
       clock_(orDefault(std::move(parts.clock))),
+      compositor_(orDefault(std::move(parts.compositor))),
       workspace_(std::move(parts.workspace)),
-      monitor_(
-          (Q_ASSERT(workspace_), std::make_unique<Monitor>(*workspace_, *preferences_, *clock_))),
+      monitor_((Q_ASSERT(workspace_), std::make_unique<Monitor>(*workspace_, *preferences_, *clock_,
+                                                                sharpestPixelRatio()))),
       commands_(*preferences_, std::move(parts.terminate)) {
+    if (qGuiApp) {
+        const auto followScreens = [this] {
+            monitor_->setRecordIconPixelRatio(sharpestPixelRatio());
+        };
+        connect(qGuiApp, &QGuiApplication::screenAdded, this, followScreens);
+        connect(qGuiApp, &QGuiApplication::screenRemoved, this, followScreens);
+    }
     if (parts.statusItem) {
         statusItem_ = parts.statusItem(*this);
     }

@@ -1,11 +1,12 @@
 #pragma once
 
 #include "common/Clock.h"
+#include "common/CompositorProbe.h"
 #include "common/WindowSize.h"
 #include "services/Preferences.h"
 #include "settings/SettingsView.h"
 #include "shell/ApplicationCommands.h"
-#include "shell/StatusItem.h"
+#include "shell/tray/StatusItem.h"
 #include "tracking/Workspace.h"
 
 #include <QObject>
@@ -41,6 +42,7 @@ public:
         std::unique_ptr<Clock> clock;              // default: the system clock
         ApplicationCommands::Terminate terminate;  // default: leave the event loop
         std::function<std::unique_ptr<StatusItem>(QuorvaneApp& app)> statusItem;
+        std::unique_ptr<CompositorProbe> compositor;  // default: none, so glass is opaque
     };
 
     explicit QuorvaneApp(Parts parts, QObject* parent = nullptr);
@@ -49,6 +51,8 @@ public:
     Workspace& workspace() const { return *workspace_; }
     Preferences& preferences() const { return *preferences_; }
     const Clock& clock() const { return *clock_; }
+    // For the views that paint glass: whether a translucent background blends.
+    const CompositorProbe& compositor() const { return *compositor_; }
     Monitor& monitor() const { return *monitor_; }
     const ApplicationCommands& commands() const { return commands_; }
     StatusItem* statusItem() const { return statusItem_.get(); }
@@ -81,6 +85,7 @@ private:
 
     std::unique_ptr<Preferences> preferences_;
     std::unique_ptr<Clock> clock_;
+    std::unique_ptr<CompositorProbe> compositor_;
     std::unique_ptr<Workspace> workspace_;
     std::unique_ptr<Monitor> monitor_;
     ApplicationCommands commands_;

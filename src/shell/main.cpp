@@ -1,11 +1,12 @@
 #include "common/AppIcon.h"
 #include "common/BundleInfo.h"
+#include "platform/CompositorProbeFactory.h"
 #include "platform/WorkspaceFactory.h"
 #include "scripting/CommandLineClient.h"
 #include "scripting/ScriptingAdaptor.h"
 #include "shell/QuorvaneApp.h"
 #include "shell/SingleInstance.h"
-#include "shell/StatusItemFactory.h"
+#include "shell/tray/TrayPresence.h"
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -46,8 +47,9 @@ int main(int argc, char* argv[]) {
 
     QuorvaneApp::Parts parts;
     parts.workspace = std::move(workspace);
+    parts.compositor = createCompositorProbe();
     parts.statusItem = [](QuorvaneApp&) {
-        return std::unique_ptr<StatusItem>(createStatusItem(nullptr));
+        return std::make_unique<TrayPresence>(QDBusConnection::sessionBus());
     };
     QuorvaneApp app(std::move(parts));
     QObject::connect(&instance, &SingleInstance::showPanelRequested, &app, &QuorvaneApp::showPanel);
