@@ -214,7 +214,7 @@ void GenericSettingsView::refreshPreviewIcon() {
     if (icon.isNull()) {
         preview_ = QPixmap();
     } else {
-        preview_ = frameIcon(applyIconFilter(icon, monitor_.iconFilter()), frame)
+        preview_ = frameIcon(applyIconFilter(icon, monitor_.iconFilter()), frame, palette())
                        .pixmap(QSize(kPreviewSize, kPreviewSize), ratio);
     }
     previewLabel_->setPixmap(preview_);
