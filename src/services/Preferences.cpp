@@ -1,11 +1,17 @@
 #include "services/Preferences.h"
 
+#include "services/Log.h"
+
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QStandardPaths>
 
 Preferences::Preferences(const QString& filePath, QObject* parent)
-    : QObject(parent), settings_(std::make_unique<QSettings>(filePath, QSettings::IniFormat)) {}
+    : QObject(parent),
+      settings_(std::make_unique<QSettings>(filePath, QSettings::IniFormat)),
+      unparsedFileKept_(settings_->status() != QSettings::FormatError) {}
 
 Preferences::~Preferences() = default;
 
@@ -62,6 +68,36 @@ std::optional<QString> Preferences::parseText(const QVariant& stored) {
     return stored.toString();
 }
 
+// QSettings rewrites a file it could not parse with only what it understood; what the user wrote
+// there is kept next to it first, once.
+void Preferences::keepUnparsedFile() {
+    if (unparsedFileKept_) {
+        return;
+    }
+    unparsedFileKept_ = true;
+    const QString path = settings_->fileName();
+    const QString copy = path + QStringLiteral(".bad");
+    QFile::remove(copy);
+    if (QFile::copy(path, copy)) {
+        logError(
+            QStringLiteral("Settings file %1 could not be read; it is kept as %2").arg(path, copy));
+    } else {
+        logError(
+            QStringLiteral("Settings file %1 could not be read, nor copied to %2").arg(path, copy));
+    }
+}
+
+// QSettings tells that a write failed but not why; the same write (a temporary file in the
+// folder, renamed over the file) asked again gives the system's reason.
+QString Preferences::whyUnwritable(const QString& path) {
+    QSaveFile probe(path);
+    if (!probe.open(QIODevice::WriteOnly)) {
+        return probe.errorString();
+    }
+    probe.cancelWriting();
+    return QStringLiteral("unknown reason");
+}
+
 SettingNotifier* Preferences::notifierNamed(const QString& name) {
     SettingNotifier*& notifier = notifiers_[name];
     if (!notifier) {
@@ -72,8 +108,15 @@ SettingNotifier* Preferences::notifierNamed(const QString& name) {
 
 void Preferences::store(const QString& name, const QVariant& value) {
     QDir().mkpath(QFileInfo(settings_->fileName()).absolutePath());
+    keepUnparsedFile();
     settings_->setValue(name, value);
     settings_->sync();
+    // The value stays in effect for this run either way; only keeping it failed.
+    if (settings_->status() == QSettings::AccessError && !saveFailureLogged_) {
+        saveFailureLogged_ = true;
+        logError(QStringLiteral("Settings cannot be saved to %1: %2")
+                     .arg(settings_->fileName(), whyUnwritable(settings_->fileName())));
+    }
     if (SettingNotifier* notifier = notifiers_.value(name)) {
         Q_EMIT notifier->changed();
     }

@@ -6,6 +6,7 @@
 #include "scripting/ScriptingAdaptor.h"
 #include "shell/QuorvaneApp.h"
 #include "shell/SingleInstance.h"
+#include "shell/TerminationSignals.h"
 #include "shell/tray/TrayPresence.h"
 
 #include <QApplication>
@@ -24,6 +25,11 @@ int main(int argc, char* argv[]) {
     QApplication::setWindowIcon(AppIcon::icon());
     // Quorvane lives in the tray: closing its last window does not end it.
     QApplication::setQuitOnLastWindowClosed(false);
+    // A logout, `kill` or Ctrl+C quits like the Quit command: without asking, but through the
+    // event loop, so everything is taken down in order.
+    TerminationSignals terminationSignals;
+    QObject::connect(&terminationSignals, &TerminationSignals::received, &application,
+                     &QCoreApplication::quit);
 
     // One instance per session, settled before any tracking starts: a second start hands over
     // to the first, which opens its panel.

@@ -1,6 +1,7 @@
 #include "tracking/Monitor.h"
 
 #include "common/Clock.h"
+#include "services/Log.h"
 #include "services/PreferenceKeys.h"
 #include "services/Preferences.h"
 #include "tracking/Workspace.h"
@@ -101,13 +102,17 @@ void Monitor::exclude(const TrackedApp& app) {
     send({StatusType::Update, {}});
 }
 
-void Monitor::include(const QString& exclusionKey) {
+bool Monitor::include(const QString& exclusionKey) {
+    // Nothing to bring back: rewriting the settings would only risk them.
+    if (!excludedKeys_.remove(exclusionKey)) {
+        return false;
+    }
     excludedEntries_.removeIf(
         [&exclusionKey](const ExcludedEntry& entry) { return entry.stableKey == exclusionKey; });
-    excludedKeys_.remove(exclusionKey);
     Q_EMIT excludedEntriesChanged();
     saveExcludedEntries();
     send({StatusType::Update, {}});
+    return true;
 }
 
 void Monitor::loadExcludedEntries() {
@@ -115,12 +120,18 @@ void Monitor::loadExcludedEntries() {
     if (!stored) {
         return;
     }
-    // A damaged list reads as empty and stays as it is until the next exclusion rewrites it.
-    const std::optional<QList<ExcludedEntry>> entries = ExcludedEntry::decode(*stored);
-    if (!entries) {
+    // A list that does not read at all counts as empty; one with damaged entries keeps the
+    // others. Either stays as stored until the next exclusion rewrites it.
+    const std::optional<ExcludedEntry::Decoded> decoded = ExcludedEntry::decode(*stored);
+    if (!decoded) {
         return;
     }
-    excludedEntries_ = *entries;
+    if (decoded->unreadable > 0) {
+        logError(QStringLiteral("%1 unreadable entries of the exclusion list in %2 are left out")
+                     .arg(decoded->unreadable)
+                     .arg(preferences_.filePath()));
+    }
+    excludedEntries_ = decoded->entries;
     excludedKeys_.clear();
     for (const ExcludedEntry& entry : std::as_const(excludedEntries_)) {
         excludedKeys_.insert(entry.stableKey);
