@@ -3,13 +3,15 @@
 #include "common/BundleInfo.h"
 #include "common/Clock.h"
 #include "common/WindowPlacement.h"
+#include "intro/LaunchAtLogin.h"
 #include "panel/ContentView.h"
 #include "panel/PanelCommands.h"
+#include "services/LoginItemManager.h"
 #include "services/PreferenceKeys.h"
 #include "services/Preferences.h"
+#include "settings/UpdateView.h"
 #include "shell/AboutWindow.h"
 #include "shell/BarView.h"
-#include "shell/BasicSettingsView.h"
 #include "shell/PanelWindow.h"
 #include "shell/SettingsWindow.h"
 #include "shell/tray/StatusItem.h"
@@ -56,9 +58,29 @@ qreal sharpestPixelRatio() {
     return qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
 }
 
+// The tour's switch on the same autostart entry as the General pane's.
+class AutostartLaunchAtLogin final : public LaunchAtLogin {
+public:
+    bool isEnabled() const override { return manager_.isEnabled(); }
+    std::optional<QString> enable() override {
+        try {
+            manager_.enable();
+            return std::nullopt;
+        } catch (const LoginItemError& error) {
+            return error.description();
+        }
+    }
+
+private:
+    LoginItemManager manager_;
+};
+
 // Builds the tour's window (hidden) and runs the first-launch rule, which may schedule the tour.
 std::unique_ptr<IntroductionWindowController> armIntroduction(
     Preferences& preferences, IntroductionWindowController::Setup setup) {
+    if (!setup.launchAtLogin) {
+        setup.launchAtLogin = [] { return std::make_unique<AutostartLaunchAtLogin>(); };
+    }
     // Read before UpdaterModel starts, since starting sets the marker for the next launch.
     if (!setup.updaterLaunchedBefore) {
         setup.updaterLaunchedBefore = [path = preferences.filePath()] {
@@ -158,13 +180,14 @@ void QuorvaneApp::openWindow(const QString& id) {
     if (id == QLatin1String(kAboutWindowId)) {
         slot = &aboutWindow_;
         if (!aboutWindow_) {
-            aboutWindow_ = new AboutWindow;
+            aboutWindow_ = new AboutWindow(*workspace_);
             WindowPlacement::centreOnScreen(aboutWindow_);
         }
     } else if (id == QLatin1String(kSettingsWindowId)) {
         slot = &settingsWindow_;
         if (!settingsWindow_) {
-            settingsWindow_ = new SettingsWindow(new BasicSettingsView(*preferences_));
+            settingsWindow_ =
+                new SettingsWindow(new SettingsView(*monitor_, *preferences_, settingsParts()));
             WindowPlacement::centreOnScreen(settingsWindow_);
         }
     } else {
@@ -175,6 +198,13 @@ void QuorvaneApp::openWindow(const QString& id) {
     window->raise();
     // The window manager may refuse focus to a window the user did not click; that is its call.
     window->activateWindow();
+}
+
+SettingsView::Parts QuorvaneApp::settingsParts() {
+    SettingsView::Parts parts;
+    parts.updateContent = new UpdateView(*updaterModel_);
+    parts.showIntroduction = [this] { introduction_->show(); };
+    return parts;
 }
 
 void QuorvaneApp::dismissWindow(const QString& id) {

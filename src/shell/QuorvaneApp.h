@@ -6,6 +6,7 @@
 #include "intro/IntroductionWindowController.h"
 #include "services/Preferences.h"
 #include "services/UpdaterModel.h"
+#include "settings/SettingsView.h"
 #include "shell/ApplicationCommands.h"
 #include "shell/tray/StatusItem.h"
 #include "tracking/Workspace.h"
@@ -90,6 +91,9 @@ public:
     QWidget* window(const QString& id) const;
 
 private:
+    // What the settings window gets beyond the model: the Update tab's content and the tour.
+    SettingsView::Parts settingsParts();
+
     std::unique_ptr<Preferences> preferences_;
     std::unique_ptr<Clock> clock_;
     std::unique_ptr<CompositorProbe> compositor_;
