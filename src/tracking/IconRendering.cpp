@@ -18,8 +18,7 @@ constexpr qreal kImageInset = 2.0;
 // scale.
 class FramedIconEngine final : public QIconEngine {
 public:
-    FramedIconEngine(QImage image, QColor colour)
-        : image_(std::move(image)), colour_(std::move(colour)) {}
+    FramedIconEngine(QImage image, QColor colour) : image_(std::move(image)), colour_(colour) {}
 
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode, QIcon::State) override {
         painter->save();
