@@ -10,7 +10,7 @@
 using IntroductionStyle::TextStyle;
 
 FeatureRow::FeatureRow(const FeatureRowContent& content, QWidget* parent)
-    : QWidget(parent), tile_(new IconTile(content.symbol, {30, 8, 17}, this)) {
+    : QWidget(parent), m_tile(new IconTile(content.symbol, {30, 8, 17}, this)) {
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     texts->addWidget(IntroductionStyle::label(content.title, TextStyle::Headline, false, this));
@@ -19,10 +19,10 @@ FeatureRow::FeatureRow(const FeatureRowContent& content, QWidget* parent)
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(14);
-    layout->addWidget(tile_, 0, Qt::AlignTop);
+    layout->addWidget(m_tile, 0, Qt::AlignTop);
     layout->addLayout(texts, 1);
 }
 
 void FeatureRow::setAccent(const QColor& accent) {
-    tile_->setColors(accent, Qt::white);
+    m_tile->setColors(accent, Qt::white);
 }

@@ -17,5 +17,5 @@ public:
     void setAccent(const QColor& accent);
 
 private:
-    IconTile* tile_;
+    IconTile* m_tile;
 };

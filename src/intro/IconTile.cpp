@@ -7,28 +7,28 @@
 #include <QPainterPath>
 
 IconTile::IconTile(const QString& symbol, Look look, QWidget* parent)
-    : QWidget(parent), symbol_(symbol), look_(look) {
-    setFixedSize(look_.size, look_.size);
+    : QWidget(parent), m_symbol(symbol), m_look(look) {
+    setFixedSize(m_look.size, m_look.size);
     setFocusPolicy(Qt::NoFocus);
 }
 
 void IconTile::setSymbol(const QString& symbol) {
-    if (symbol_ != symbol) {
-        symbol_ = symbol;
+    if (m_symbol != symbol) {
+        m_symbol = symbol;
         update();
     }
 }
 
 void IconTile::setColors(const QColor& fill, const QColor& symbolColor) {
-    if (fill_ != fill || symbolColor_ != symbolColor) {
-        fill_ = fill;
-        symbolColor_ = symbolColor;
+    if (m_fill != fill || m_symbolColor != symbolColor) {
+        m_fill = fill;
+        m_symbolColor = symbolColor;
         update();
     }
 }
 
 QSize IconTile::sizeHint() const {
-    return {look_.size, look_.size};
+    return {m_look.size, m_look.size};
 }
 
 void IconTile::paintEvent(QPaintEvent*) {
@@ -36,16 +36,16 @@ void IconTile::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF tile = rect();
     QLinearGradient gradient(tile.topLeft(), tile.bottomLeft());
-    QColor top = fill_.lighter(118);
-    top.setAlpha(fill_.alpha());
+    QColor top = m_fill.lighter(118);
+    top.setAlpha(m_fill.alpha());
     gradient.setColorAt(0, top);
-    gradient.setColorAt(1, fill_);
+    gradient.setColorAt(1, m_fill);
     QPainterPath path;
-    path.addRoundedRect(tile, look_.cornerRadius, look_.cornerRadius);
+    path.addRoundedRect(tile, m_look.cornerRadius, m_look.cornerRadius);
     painter.fillPath(path, gradient);
 
-    const QSize symbolBox(look_.symbolSize, look_.symbolSize);
-    const QImage image = Symbols::image(symbol_, symbolBox, devicePixelRatioF(), symbolColor_);
-    const QPointF origin((width() - look_.symbolSize) / 2.0, (height() - look_.symbolSize) / 2.0);
+    const QSize symbolBox(m_look.symbolSize, m_look.symbolSize);
+    const QImage image = Symbols::image(m_symbol, symbolBox, devicePixelRatioF(), m_symbolColor);
+    const QPointF origin((width() - m_look.symbolSize) / 2.0, (height() - m_look.symbolSize) / 2.0);
     painter.drawImage(QRectF(origin, QSizeF(symbolBox)), image);
 }

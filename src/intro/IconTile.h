@@ -19,9 +19,9 @@ public:
 
     IconTile(const QString& symbol, Look look, QWidget* parent = nullptr);
 
-    QString symbol() const { return symbol_; }
-    QColor fillColor() const { return fill_; }
-    QColor symbolColor() const { return symbolColor_; }
+    QString symbol() const { return m_symbol; }
+    QColor fillColor() const { return m_fill; }
+    QColor symbolColor() const { return m_symbolColor; }
 
     void setSymbol(const QString& symbol);
     // The fill is the colour at the bottom; the top is a little lighter.
@@ -33,8 +33,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QString symbol_;
-    Look look_;
-    QColor fill_ = Qt::gray;
-    QColor symbolColor_ = Qt::white;
+    QString m_symbol;
+    Look m_look;
+    QColor m_fill = Qt::gray;
+    QColor m_symbolColor = Qt::white;
 };

@@ -39,8 +39,8 @@ protected:
 
 IntroductionPageView::IntroductionPageView(IntroductionPage page, QWidget* parent)
     : QWidget(parent),
-      page_(page),
-      headerTile_(new IconTile(IntroductionPages::headerSymbol(page), {64, 18, 34}, this)) {
+      m_page(page),
+      m_headerTile(new IconTile(IntroductionPages::headerSymbol(page), {64, 18, 34}, this)) {
     auto* titles = new QVBoxLayout;
     titles->setSpacing(4);
     QLabel* title = IntroductionStyle::label(IntroductionPages::title(page), TextStyle::LargeTitle,
@@ -52,7 +52,7 @@ IntroductionPageView::IntroductionPageView(IntroductionPage page, QWidget* paren
 
     auto* header = new QHBoxLayout;
     header->setSpacing(18);
-    header->addWidget(headerTile_, 0, Qt::AlignVCenter);
+    header->addWidget(m_headerTile, 0, Qt::AlignVCenter);
     header->addLayout(titles, 1);
 
     auto* layout = new QVBoxLayout(this);
@@ -70,20 +70,20 @@ QWidget* IntroductionPageView::buildCard() {
     auto* rows = new QVBoxLayout(card);
     rows->setContentsMargins(kCardPadding, kCardPadding, kCardPadding, kCardPadding);
     rows->setSpacing(16);
-    if (page_ != IntroductionPage::Setup) {
-        for (const FeatureRowContent& content : IntroductionPages::featureRows(page_)) {
+    if (m_page != IntroductionPage::Setup) {
+        for (const FeatureRowContent& content : IntroductionPages::featureRows(m_page)) {
             auto* row = new FeatureRow(content, card);
-            featureRows_.append(row);
+            m_featureRows.append(row);
             rows->addWidget(row);
         }
         return card;
     }
-    setupRow_ =
+    m_setupRow =
         new SetupRow({tr("Launch at Login"),
                       tr("Start Quorvane when you log in, so the history covers your whole day."),
                       tr("Quorvane starts when you log in"), tr("Turn On")},
                      card);
-    rows->addWidget(setupRow_);
+    rows->addWidget(m_setupRow);
     QLabel* note = IntroductionStyle::label(tr("You can change this later in Settings ▸ General."),
                                             TextStyle::Footnote, true, card);
     note->setContentsMargins(kSetupNoteIndent, 0, 0, 0);
@@ -99,12 +99,12 @@ void IntroductionPageView::changeEvent(QEvent* event) {
 }
 
 void IntroductionPageView::applyAccent() {
-    const QColor accent = IntroductionPages::accent(page_, palette());
-    headerTile_->setColors(accent, Qt::white);
-    for (FeatureRow* row : featureRows_) {
+    const QColor accent = IntroductionPages::accent(m_page, palette());
+    m_headerTile->setColors(accent, Qt::white);
+    for (FeatureRow* row : m_featureRows) {
         row->setAccent(accent);
     }
-    if (setupRow_) {
-        setupRow_->setAccent(accent);
+    if (m_setupRow) {
+        m_setupRow->setAccent(accent);
     }
 }

@@ -18,9 +18,9 @@ class IntroductionPageView : public QWidget {
 public:
     explicit IntroductionPageView(IntroductionPage page, QWidget* parent = nullptr);
 
-    IntroductionPage page() const { return page_; }
+    IntroductionPage page() const { return m_page; }
     // Only on the Setup page; null elsewhere.
-    SetupRow* setupRow() const { return setupRow_; }
+    SetupRow* setupRow() const { return m_setupRow; }
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -29,8 +29,8 @@ private:
     QWidget* buildCard();
     void applyAccent();
 
-    IntroductionPage page_;
-    IconTile* headerTile_;
-    QList<FeatureRow*> featureRows_;
-    SetupRow* setupRow_ = nullptr;
+    IntroductionPage m_page;
+    IconTile* m_headerTile;
+    QList<FeatureRow*> m_featureRows;
+    SetupRow* m_setupRow = nullptr;
 };

@@ -37,29 +37,29 @@ QColor withAlpha(QColor color, qreal alpha) {
 
 IntroductionView::IntroductionView(std::unique_ptr<LaunchAtLogin> launchAtLogin, QWidget* parent)
     : QWidget(parent),
-      launchAtLogin_(std::move(launchAtLogin)),
-      pages_(new SlidingPageStack(this)),
-      backgroundAccent_(IntroductionPages::accent(IntroductionPage::Welcome, palette())),
-      backgroundAnimation_(new QVariantAnimation(this)) {
+      m_launchAtLogin(std::move(launchAtLogin)),
+      m_pages(new SlidingPageStack(this)),
+      m_backgroundAccent(IntroductionPages::accent(IntroductionPage::Welcome, palette())),
+      m_backgroundAnimation(new QVariantAnimation(this)) {
     setFixedWidth(kWidth);
     for (const IntroductionPage page : IntroductionPages::all()) {
         auto* view = new IntroductionPageView(page);
-        pages_->addPage(view);
+        m_pages->addPage(view);
         if (view->setupRow()) {
-            setupRow_ = view->setupRow();
+            m_setupRow = view->setupRow();
         }
     }
-    if (setupRow_) {
-        setupRow_->setOn(launchAtLogin_ && launchAtLogin_->isEnabled());
-        setupRow_->button()->setEnabled(launchAtLogin_ != nullptr);
-        connect(setupRow_, &SetupRow::actionRequested, this,
+    if (m_setupRow) {
+        m_setupRow->setOn(m_launchAtLogin && m_launchAtLogin->isEnabled());
+        m_setupRow->button()->setEnabled(m_launchAtLogin != nullptr);
+        connect(m_setupRow, &SetupRow::actionRequested, this,
                 &IntroductionView::turnOnLaunchAtLogin);
     }
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(kMarginSide, kMarginTop, kMarginSide, kMarginBottom);
     layout->setSpacing(0);
-    layout->addWidget(pages_);
+    layout->addWidget(m_pages);
     layout->addSpacing(kNavigationGap);
     layout->addWidget(buildNavigationBar());
 
@@ -67,14 +67,14 @@ IntroductionView::IntroductionView(std::unique_ptr<LaunchAtLogin> launchAtLogin,
     for (const int key : {Qt::Key_Return, Qt::Key_Enter}) {
         auto* shortcut = new QShortcut(QKeySequence(key), this);
         shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-        connect(shortcut, &QShortcut::activated, this, [this] { primary_->click(); });
+        connect(shortcut, &QShortcut::activated, this, [this] { m_primary->click(); });
     }
 
-    backgroundAnimation_->setDuration(kBackgroundMilliseconds);
-    backgroundAnimation_->setEasingCurve(QEasingCurve::InOutQuad);
-    connect(backgroundAnimation_, &QVariantAnimation::valueChanged, this,
+    m_backgroundAnimation->setDuration(kBackgroundMilliseconds);
+    m_backgroundAnimation->setEasingCurve(QEasingCurve::InOutQuad);
+    connect(m_backgroundAnimation, &QVariantAnimation::valueChanged, this,
             [this](const QVariant& value) {
-                backgroundAccent_ = value.value<QColor>();
+                m_backgroundAccent = value.value<QColor>();
                 update();
             });
     refreshNavigation();
@@ -84,136 +84,136 @@ IntroductionView::~IntroductionView() = default;
 
 QWidget* IntroductionView::buildNavigationBar() {
     auto* bar = new QWidget(this);
-    skip_ = new QPushButton(tr("Skip"), bar);
-    skip_->setFlat(true);
+    m_skip = new QPushButton(tr("Skip"), bar);
+    m_skip->setFlat(true);
     // Invisible on the last page but still holding its place, so nothing else moves.
-    QSizePolicy keepPlace = skip_->sizePolicy();
+    QSizePolicy keepPlace = m_skip->sizePolicy();
     keepPlace.setRetainSizeWhenHidden(true);
-    skip_->setSizePolicy(keepPlace);
-    connect(skip_, &QPushButton::clicked, this, &IntroductionView::dismissRequested);
+    m_skip->setSizePolicy(keepPlace);
+    connect(m_skip, &QPushButton::clicked, this, &IntroductionView::dismissRequested);
 
-    indicator_ = new PageIndicator(bar);
-    connect(indicator_, &PageIndicator::pageClicked, this, &IntroductionView::goToPage);
+    m_indicator = new PageIndicator(bar);
+    connect(m_indicator, &PageIndicator::pageClicked, this, &IntroductionView::goToPage);
 
-    back_ = new QPushButton(tr("Back"), bar);
-    glassButtonStyle(back_);
-    connect(back_, &QPushButton::clicked, this, &IntroductionView::goBack);
-    primary_ = new QPushButton(bar);
-    primary_->setDefault(true);
-    connect(primary_, &QPushButton::clicked, this, &IntroductionView::primaryClicked);
+    m_back = new QPushButton(tr("Back"), bar);
+    glassButtonStyle(m_back);
+    connect(m_back, &QPushButton::clicked, this, &IntroductionView::goBack);
+    m_primary = new QPushButton(bar);
+    m_primary->setDefault(true);
+    connect(m_primary, &QPushButton::clicked, this, &IntroductionView::primaryClicked);
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(kButtonSpacing);
-    buttons->addWidget(back_);
-    buttons->addWidget(primary_);
+    buttons->addWidget(m_back);
+    buttons->addWidget(m_primary);
 
     auto* layout = new QHBoxLayout(bar);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(skip_, 0, Qt::AlignVCenter);
+    layout->addWidget(m_skip, 0, Qt::AlignVCenter);
     layout->addStretch(1);
-    layout->addWidget(indicator_, 0, Qt::AlignVCenter);
+    layout->addWidget(m_indicator, 0, Qt::AlignVCenter);
     layout->addStretch(1);
     layout->addLayout(buttons);
     return bar;
 }
 
 void IntroductionView::goToPage(IntroductionPage target) {
-    setPage(target, static_cast<int>(page_) < static_cast<int>(target));
+    setPage(target, static_cast<int>(m_page) < static_cast<int>(target));
 }
 
 void IntroductionView::goBack() {
-    if (page_ != IntroductionPage::Welcome) {
-        setPage(IntroductionPages::previous(page_), false);
+    if (m_page != IntroductionPage::Welcome) {
+        setPage(IntroductionPages::previous(m_page), false);
     }
 }
 
 void IntroductionView::primaryClicked() {
-    if (page_ == IntroductionPage::Setup) {
+    if (m_page == IntroductionPage::Setup) {
         Q_EMIT dismissRequested();
     } else {
-        goToPage(IntroductionPages::next(page_));
+        goToPage(IntroductionPages::next(m_page));
     }
 }
 
 void IntroductionView::turnOnLaunchAtLogin() {
-    if (!launchAtLogin_) {
+    if (!m_launchAtLogin) {
         return;
     }
-    if (const std::optional<QString> error = launchAtLogin_->enable()) {
+    if (const std::optional<QString> error = m_launchAtLogin->enable()) {
         logError(QStringLiteral("Could not enable launch at login: ") + *error);
     }
-    setupRow_->setOn(launchAtLogin_->isEnabled());
+    m_setupRow->setOn(m_launchAtLogin->isEnabled());
 }
 
 void IntroductionView::setPage(IntroductionPage target, bool forward) {
-    movingForward_ = forward;
-    if (target == page_) {
+    m_movingForward = forward;
+    if (target == m_page) {
         return;
     }
-    page_ = target;
-    pages_->setCurrentIndex(static_cast<int>(target), forward);
+    m_page = target;
+    m_pages->setCurrentIndex(static_cast<int>(target), forward);
     animateBackgroundTo(IntroductionPages::accent(target, palette()));
     refreshNavigation();
     Q_EMIT pageChanged(target);
 }
 
 void IntroductionView::refreshNavigation() {
-    const bool last = page_ == IntroductionPage::Setup;
-    const QColor accent = IntroductionPages::accent(page_, palette());
+    const bool last = m_page == IntroductionPage::Setup;
+    const QColor accent = IntroductionPages::accent(m_page, palette());
     // Skip reads as the quiet way out: its text in the secondary colour.
     QPalette quiet;
     quiet.setColor(QPalette::ButtonText, palette().color(QPalette::PlaceholderText));
-    skip_->setPalette(quiet);
-    skip_->setEnabled(!last);
-    skip_->setVisible(!last);
-    back_->setEnabled(page_ != IntroductionPage::Welcome);
-    primary_->setText(last ? tr("Get Started") : tr("Next"));
-    glassProminentButtonStyle(primary_, accent);
-    indicator_->setCurrent(page_, accent);
+    m_skip->setPalette(quiet);
+    m_skip->setEnabled(!last);
+    m_skip->setVisible(!last);
+    m_back->setEnabled(m_page != IntroductionPage::Welcome);
+    m_primary->setText(last ? tr("Get Started") : tr("Next"));
+    glassProminentButtonStyle(m_primary, accent);
+    m_indicator->setCurrent(m_page, accent);
 }
 
 void IntroductionView::animateBackgroundTo(const QColor& accent) {
-    backgroundAnimation_->stop();
-    backgroundAnimation_->setStartValue(backgroundAccent_);
-    backgroundAnimation_->setEndValue(accent);
-    backgroundAnimation_->start();
+    m_backgroundAnimation->stop();
+    m_backgroundAnimation->setStartValue(m_backgroundAccent);
+    m_backgroundAnimation->setEndValue(accent);
+    m_backgroundAnimation->start();
 }
 
 bool IntroductionView::isAnimating() const {
-    return pages_->isAnimating() || backgroundAnimation_->state() == QAbstractAnimation::Running;
+    return m_pages->isAnimating() || m_backgroundAnimation->state() == QAbstractAnimation::Running;
 }
 
 QAbstractButton* IntroductionView::skipButton() const {
-    return skip_;
+    return m_skip;
 }
 
 QAbstractButton* IntroductionView::backButton() const {
-    return back_;
+    return m_back;
 }
 
 QAbstractButton* IntroductionView::primaryButton() const {
-    return primary_;
+    return m_primary;
 }
 
 QAbstractButton* IntroductionView::pageDot(IntroductionPage page) const {
-    return indicator_->dot(page);
+    return m_indicator->dot(page);
 }
 
 void IntroductionView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), palette().color(QPalette::Window));
     QLinearGradient wash(0, 0, 0, height() / 2.0);
-    wash.setColorAt(0, withAlpha(backgroundAccent_, kBackgroundTopOpacity));
-    wash.setColorAt(0.5, withAlpha(backgroundAccent_, kBackgroundMiddleOpacity));
-    wash.setColorAt(1, withAlpha(backgroundAccent_, 0));
+    wash.setColorAt(0, withAlpha(m_backgroundAccent, kBackgroundTopOpacity));
+    wash.setColorAt(0.5, withAlpha(m_backgroundAccent, kBackgroundMiddleOpacity));
+    wash.setColorAt(1, withAlpha(m_backgroundAccent, 0));
     painter.fillRect(QRectF(0, 0, width(), height() / 2.0), wash);
 }
 
 void IntroductionView::changeEvent(QEvent* event) {
     if (event->type() == QEvent::PaletteChange) {
         // The accents have brighter variants on a dark palette.
-        backgroundAnimation_->stop();
-        backgroundAccent_ = IntroductionPages::accent(page_, palette());
+        m_backgroundAnimation->stop();
+        m_backgroundAccent = IntroductionPages::accent(m_page, palette());
         refreshNavigation();
         update();
     }

@@ -31,8 +31,8 @@ public:
                               QWidget* parent = nullptr);
     ~IntroductionView() override;
 
-    IntroductionPage page() const { return page_; }
-    bool movingForward() const { return movingForward_; }
+    IntroductionPage page() const { return m_page; }
+    bool movingForward() const { return m_movingForward; }
 
     // The dots and Next: slides to the page, forward when it comes later.
     void goToPage(IntroductionPage target);
@@ -44,8 +44,8 @@ public:
     // Next, or Get Started on the last page.
     QAbstractButton* primaryButton() const;
     QAbstractButton* pageDot(IntroductionPage page) const;
-    SetupRow* setupRow() const { return setupRow_; }
-    QColor backgroundAccent() const { return backgroundAccent_; }
+    SetupRow* setupRow() const { return m_setupRow; }
+    QColor backgroundAccent() const { return m_backgroundAccent; }
     // Whether a page is still sliding in or the background still changing colour.
     bool isAnimating() const;
 
@@ -66,15 +66,15 @@ private:
     void refreshNavigation();
     void animateBackgroundTo(const QColor& accent);
 
-    std::unique_ptr<LaunchAtLogin> launchAtLogin_;
-    IntroductionPage page_ = IntroductionPage::Welcome;
-    bool movingForward_ = true;
-    SlidingPageStack* pages_;
-    SetupRow* setupRow_ = nullptr;
-    QPushButton* skip_ = nullptr;
-    PageIndicator* indicator_ = nullptr;
-    QPushButton* back_ = nullptr;
-    QPushButton* primary_ = nullptr;
-    QColor backgroundAccent_;
-    QVariantAnimation* backgroundAnimation_;
+    std::unique_ptr<LaunchAtLogin> m_launchAtLogin;
+    IntroductionPage m_page = IntroductionPage::Welcome;
+    bool m_movingForward = true;
+    SlidingPageStack* m_pages;
+    SetupRow* m_setupRow = nullptr;
+    QPushButton* m_skip = nullptr;
+    PageIndicator* m_indicator = nullptr;
+    QPushButton* m_back = nullptr;
+    QPushButton* m_primary = nullptr;
+    QColor m_backgroundAccent;
+    QVariantAnimation* m_backgroundAnimation;
 };

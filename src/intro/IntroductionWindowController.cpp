@@ -25,58 +25,59 @@ IntroductionWindowController::Schedule orDefault(IntroductionWindowController::S
 
 IntroductionWindowController::IntroductionWindowController(Preferences& preferences, Setup setup,
                                                            QObject* parent)
-    : QObject(parent), preferences_(preferences), setup_(std::move(setup)) {
-    setup_.schedule = orDefault(std::move(setup_.schedule), this);
-    window_ = new QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                                       Qt::WindowCloseButtonHint);
-    window_->setObjectName(QStringLiteral("introductionWindow"));
-    window_->setWindowTitle(tr("Welcome to %1").arg(BundleInfo::applicationName()));
-    auto* layout = new QVBoxLayout(window_);
+    : QObject(parent), m_preferences(preferences), m_setup(std::move(setup)) {
+    m_setup.schedule = orDefault(std::move(m_setup.schedule), this);
+    m_window = new QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                        Qt::WindowCloseButtonHint);
+    m_window->setObjectName(QStringLiteral("introductionWindow"));
+    m_window->setWindowTitle(tr("Welcome to %1").arg(BundleInfo::applicationName()));
+    auto* layout = new QVBoxLayout(m_window);
     layout->setContentsMargins(0, 0, 0, 0);
     installFreshView();
 }
 
 IntroductionWindowController::~IntroductionWindowController() {
-    delete window_.data();
+    delete m_window.data();
 }
 
 void IntroductionWindowController::installFreshView() {
     auto* fresh = new IntroductionView(
-        setup_.launchAtLogin ? setup_.launchAtLogin() : std::unique_ptr<LaunchAtLogin>(), window_);
+        m_setup.launchAtLogin ? m_setup.launchAtLogin() : std::unique_ptr<LaunchAtLogin>(),
+        m_window);
     connect(fresh, &IntroductionView::dismissRequested, this, &IntroductionWindowController::close);
-    if (view_) {
-        window_->layout()->replaceWidget(view_, fresh);
+    if (m_view) {
+        m_window->layout()->replaceWidget(m_view, fresh);
         // The old tour may be the one asking (a button of it has focus): let it finish first.
-        view_->hide();
-        view_->deleteLater();
+        m_view->hide();
+        m_view->deleteLater();
     } else {
-        window_->layout()->addWidget(fresh);
+        m_window->layout()->addWidget(fresh);
     }
-    view_ = fresh;
+    m_view = fresh;
     // One height for every page, measured for the fixed width; the user cannot resize it.
-    window_->setFixedSize(IntroductionView::kWidth,
-                          fresh->heightForWidth(IntroductionView::kWidth));
+    m_window->setFixedSize(IntroductionView::kWidth,
+                           fresh->heightForWidth(IntroductionView::kWidth));
 }
 
 void IntroductionWindowController::show() {
     installFreshView();
-    WindowPlacement::centreOnScreen(window_);
-    window_->show();
-    window_->raise();
+    WindowPlacement::centreOnScreen(m_window);
+    m_window->show();
+    m_window->raise();
     // The window manager may refuse focus to a window the user did not click; that is its call.
-    window_->activateWindow();
-    view_->primaryButton()->setFocus();
+    m_window->activateWindow();
+    m_view->primaryButton()->setFocus();
 }
 
 void IntroductionWindowController::close() {
-    window_->close();
+    m_window->close();
 }
 
 void IntroductionWindowController::showIfFirstLaunch() {
-    if (!shouldShowIntroduction(preferences_, setup_.updaterLaunchedBefore)) {
+    if (!shouldShowIntroduction(m_preferences, m_setup.updaterLaunchedBefore)) {
         return;
     }
-    setup_.schedule(kFirstLaunchDelay, [this] { show(); });
+    m_setup.schedule(kFirstLaunchDelay, [this] { show(); });
 }
 
 bool IntroductionWindowController::shouldShowIntroduction(

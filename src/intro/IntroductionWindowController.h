@@ -40,8 +40,8 @@ public:
     IntroductionWindowController(Preferences& preferences, Setup setup, QObject* parent = nullptr);
     ~IntroductionWindowController() override;
 
-    QWidget* window() const { return window_; }
-    IntroductionView* view() const { return view_; }
+    QWidget* window() const { return m_window; }
+    IntroductionView* view() const { return m_view; }
 
     // Installs a fresh tour on its first page, centres the window and brings it to the front.
     void show();
@@ -59,8 +59,8 @@ public:
 private:
     void installFreshView();
 
-    Preferences& preferences_;
-    Setup setup_;
-    QPointer<QWidget> window_;
-    IntroductionView* view_ = nullptr;
+    Preferences& m_preferences;
+    Setup m_setup;
+    QPointer<QWidget> m_window;
+    IntroductionView* m_view = nullptr;
 };

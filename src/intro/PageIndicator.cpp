@@ -21,8 +21,8 @@ public:
     }
 
     void setCurrent(bool current, const QColor& accent) {
-        current_ = current;
-        accent_ = accent;
+        m_current = current;
+        m_accent = accent;
         setFixedSize(current ? kCurrentDotWidth : kDotWidth, kDotHeight + 2 * kHitMargin);
         update();
     }
@@ -31,8 +31,8 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        QColor fill = accent_;
-        if (!current_) {
+        QColor fill = m_accent;
+        if (!m_current) {
             fill = palette().color(QPalette::PlaceholderText);
             fill.setAlphaF(0.3 * fill.alphaF());
         }
@@ -48,8 +48,8 @@ protected:
     }
 
 private:
-    bool current_ = false;
-    QColor accent_;
+    bool m_current = false;
+    QColor m_accent;
 };
 }  // namespace
 
@@ -64,7 +64,7 @@ PageIndicator::PageIndicator(QWidget* parent) : QWidget(parent) {
         dot->setAccessibleName(title);
         connect(dot, &QAbstractButton::clicked, this, [this, page] { Q_EMIT pageClicked(page); });
         layout->addWidget(dot, 0, Qt::AlignVCenter);
-        dots_.append(dot);
+        m_dots.append(dot);
     }
 }
 
@@ -75,5 +75,5 @@ void PageIndicator::setCurrent(IntroductionPage page, const QColor& accent) {
 }
 
 QAbstractButton* PageIndicator::dot(IntroductionPage page) const {
-    return dots_.value(static_cast<int>(page));
+    return m_dots.value(static_cast<int>(page));
 }

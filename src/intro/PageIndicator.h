@@ -22,5 +22,5 @@ Q_SIGNALS:
     void pageClicked(IntroductionPage page);
 
 private:
-    QList<QAbstractButton*> dots_;
+    QList<QAbstractButton*> m_dots;
 };

@@ -21,58 +21,59 @@ constexpr int kStateChangeMilliseconds = 500;
 
 SetupRow::SetupRow(const Texts& texts, QWidget* parent)
     : QWidget(parent),
-      texts_(texts),
-      status_(new IconTile(QStringLiteral("circle.dotted"), {30, 15, 17}, this)),
-      statusText_(IntroductionStyle::label(QString(), TextStyle::Callout, true, this)),
-      button_(new QPushButton(texts.buttonTitle, this)),
-      fade_(new QGraphicsOpacityEffect(this)),
-      fadeIn_(new QPropertyAnimation(fade_, "opacity", this)) {
-    glassButtonStyle(button_);
-    button_->setAccessibleDescription(texts.description);
-    connect(button_, &QPushButton::clicked, this, &SetupRow::actionRequested);
+      m_texts(texts),
+      m_status(new IconTile(QStringLiteral("circle.dotted"), {30, 15, 17}, this)),
+      m_statusText(IntroductionStyle::label(QString(), TextStyle::Callout, true, this)),
+      m_button(new QPushButton(texts.buttonTitle, this)),
+      m_fade(new QGraphicsOpacityEffect(this)),
+      m_fadeIn(new QPropertyAnimation(m_fade, "opacity", this)) {
+    glassButtonStyle(m_button);
+    m_button->setAccessibleDescription(texts.description);
+    connect(m_button, &QPushButton::clicked, this, &SetupRow::actionRequested);
 
     auto* textColumn = new QVBoxLayout;
     textColumn->setSpacing(2);
-    textColumn->addWidget(IntroductionStyle::label(texts_.title, TextStyle::Headline, false, this));
-    textColumn->addWidget(statusText_);
+    textColumn->addWidget(
+        IntroductionStyle::label(m_texts.title, TextStyle::Headline, false, this));
+    textColumn->addWidget(m_statusText);
 
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(14);
-    layout->addWidget(status_, 0, Qt::AlignVCenter);
+    layout->addWidget(m_status, 0, Qt::AlignVCenter);
     layout->addLayout(textColumn, 1);
-    layout->addWidget(button_, 0, Qt::AlignVCenter);
+    layout->addWidget(m_button, 0, Qt::AlignVCenter);
 
     // Only the state change fades in; the effect is off otherwise so text renders crisply.
-    fade_->setEnabled(false);
-    setGraphicsEffect(fade_);
-    fadeIn_->setDuration(kStateChangeMilliseconds);
-    fadeIn_->setStartValue(0.3);
-    fadeIn_->setEndValue(1.0);
-    fadeIn_->setEasingCurve(QEasingCurve::OutCubic);
-    connect(fadeIn_, &QPropertyAnimation::finished, this, [this] { fade_->setEnabled(false); });
+    m_fade->setEnabled(false);
+    setGraphicsEffect(m_fade);
+    m_fadeIn->setDuration(kStateChangeMilliseconds);
+    m_fadeIn->setStartValue(0.3);
+    m_fadeIn->setEndValue(1.0);
+    m_fadeIn->setEasingCurve(QEasingCurve::OutCubic);
+    connect(m_fadeIn, &QPropertyAnimation::finished, this, [this] { m_fade->setEnabled(false); });
     refresh();
 }
 
 void SetupRow::setOn(bool on) {
-    if (on_ == on) {
+    if (m_on == on) {
         return;
     }
-    on_ = on;
+    m_on = on;
     refresh();
     if (isVisible()) {
-        fade_->setEnabled(true);
-        fadeIn_->start();
+        m_fade->setEnabled(true);
+        m_fadeIn->start();
     }
 }
 
 void SetupRow::setAccent(const QColor& accent) {
-    accent_ = accent;
+    m_accent = accent;
     refresh();
 }
 
 QString SetupRow::statusText() const {
-    return statusText_->text();
+    return m_statusText->text();
 }
 
 void SetupRow::changeEvent(QEvent* event) {
@@ -83,17 +84,17 @@ void SetupRow::changeEvent(QEvent* event) {
 }
 
 void SetupRow::refresh() {
-    if (on_) {
-        status_->setSymbol(QStringLiteral("checkmark"));
-        status_->setColors(accent_, Qt::white);
+    if (m_on) {
+        m_status->setSymbol(QStringLiteral("checkmark"));
+        m_status->setColors(m_accent, Qt::white);
     } else {
         const QColor secondary = palette().color(QPalette::PlaceholderText);
         QColor faint = secondary;
         faint.setAlphaF(0.18);
-        status_->setSymbol(QStringLiteral("circle.dotted"));
-        status_->setColors(faint, secondary);
+        m_status->setSymbol(QStringLiteral("circle.dotted"));
+        m_status->setColors(faint, secondary);
     }
-    statusText_->setText(on_ ? texts_.doneText : texts_.description);
+    m_statusText->setText(m_on ? m_texts.doneText : m_texts.description);
     // Hidden rather than disabled: there is nothing left to do once the choice is in force.
-    button_->setVisible(!on_);
+    m_button->setVisible(!m_on);
 }

@@ -25,11 +25,11 @@ public:
 
     explicit SetupRow(const Texts& texts, QWidget* parent = nullptr);
 
-    bool isOn() const { return on_; }
+    bool isOn() const { return m_on; }
     void setOn(bool on);
     void setAccent(const QColor& accent);
 
-    QPushButton* button() const { return button_; }
+    QPushButton* button() const { return m_button; }
     QString statusText() const;
 
 Q_SIGNALS:
@@ -41,12 +41,12 @@ protected:
 private:
     void refresh();
 
-    Texts texts_;
-    bool on_ = false;
-    QColor accent_ = Qt::green;
-    IconTile* status_;
-    QLabel* statusText_;
-    QPushButton* button_;
-    QGraphicsOpacityEffect* fade_;
-    QPropertyAnimation* fadeIn_;
+    Texts m_texts;
+    bool m_on = false;
+    QColor m_accent = Qt::green;
+    IconTile* m_status;
+    QLabel* m_statusText;
+    QPushButton* m_button;
+    QGraphicsOpacityEffect* m_fade;
+    QPropertyAnimation* m_fadeIn;
 };

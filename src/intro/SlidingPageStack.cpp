@@ -37,9 +37,9 @@ SlidingPageStack::SlidingPageStack(QWidget* parent) : QWidget(parent) {
 
 void SlidingPageStack::addPage(QWidget* page) {
     page->setParent(this);
-    pages_.append(page);
-    if (current_ < 0) {
-        current_ = 0;
+    m_pages.append(page);
+    if (m_current < 0) {
+        m_current = 0;
         page->setGeometry(rect());
         page->show();
     } else {
@@ -49,17 +49,17 @@ void SlidingPageStack::addPage(QWidget* page) {
 }
 
 bool SlidingPageStack::isAnimating() const {
-    return transition_ && transition_->state() == QAbstractAnimation::Running;
+    return m_transition && m_transition->state() == QAbstractAnimation::Running;
 }
 
 void SlidingPageStack::setCurrentIndex(int index, bool forward) {
-    if (index < 0 || index >= pages_.size() || index == current_) {
+    if (index < 0 || index >= m_pages.size() || index == m_current) {
         return;
     }
     finishTransition();
-    QWidget* outgoing = pages_.value(current_);
-    QWidget* incoming = pages_.value(index);
-    current_ = index;
+    QWidget* outgoing = m_pages.value(m_current);
+    QWidget* incoming = m_pages.value(index);
+    m_current = index;
 
     const int distance = width();
     const QPoint rest(0, 0);
@@ -92,22 +92,22 @@ void SlidingPageStack::setCurrentIndex(int index, bool forward) {
         animate(outgoingOpacity, "opacity", 1.0, 0.0);
     }
     connect(group, &QAbstractAnimation::finished, this, &SlidingPageStack::finishTransition);
-    transition_ = group;
+    m_transition = group;
     group->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 void SlidingPageStack::finishTransition() {
-    if (transition_) {
+    if (m_transition) {
         // Stopping deletes the group; the pages are then put where they belong.
-        QParallelAnimationGroup* running = transition_;
-        transition_.clear();
+        QParallelAnimationGroup* running = m_transition;
+        m_transition.clear();
         running->disconnect(this);
         running->stop();
     }
-    for (int index = 0; index < pages_.size(); ++index) {
-        QWidget* page = pages_.at(index);
+    for (int index = 0; index < m_pages.size(); ++index) {
+        QWidget* page = m_pages.at(index);
         rest(page);
-        if (index == current_) {
+        if (index == m_current) {
             page->setGeometry(rect());
             page->show();
         } else {
@@ -118,7 +118,7 @@ void SlidingPageStack::finishTransition() {
 
 int SlidingPageStack::heightForWidth(int width) const {
     int tallest = 0;
-    for (const QWidget* page : pages_) {
+    for (const QWidget* page : m_pages) {
         const int height =
             page->hasHeightForWidth() ? page->heightForWidth(width) : page->sizeHint().height();
         tallest = std::max(tallest, height);
@@ -128,7 +128,7 @@ int SlidingPageStack::heightForWidth(int width) const {
 
 QSize SlidingPageStack::sizeHint() const {
     int widest = 0;
-    for (const QWidget* page : pages_) {
+    for (const QWidget* page : m_pages) {
         widest = std::max(widest, page->sizeHint().width());
     }
     return {widest, heightForWidth(widest)};

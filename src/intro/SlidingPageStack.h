@@ -19,10 +19,10 @@ public:
 
     // Takes ownership. The first page added is shown.
     void addPage(QWidget* page);
-    int count() const { return pages_.size(); }
-    int currentIndex() const { return current_; }
-    QWidget* currentPage() const { return pages_.value(current_); }
-    QWidget* page(int index) const { return pages_.value(index); }
+    int count() const { return m_pages.size(); }
+    int currentIndex() const { return m_current; }
+    QWidget* currentPage() const { return m_pages.value(m_current); }
+    QWidget* page(int index) const { return m_pages.value(index); }
 
     // Shows the page at index; a change of page slides in the direction given. Showing the
     // current page again changes nothing.
@@ -40,7 +40,7 @@ protected:
 private:
     void finishTransition();
 
-    QList<QWidget*> pages_;
-    int current_ = -1;
-    QPointer<QParallelAnimationGroup> transition_;
+    QList<QWidget*> m_pages;
+    int m_current = -1;
+    QPointer<QParallelAnimationGroup> m_transition;
 };

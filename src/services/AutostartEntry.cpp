@@ -60,7 +60,7 @@ QString failure(const char* sentence, const QString& path, const QString& reason
 }  // namespace
 
 AutostartEntry::AutostartEntry(QString program, QString filePath)
-    : program_(std::move(program)), filePath_(std::move(filePath)) {}
+    : m_program(std::move(program)), m_filePath(std::move(filePath)) {}
 
 QString AutostartEntry::currentProgram() {
     return QCoreApplication::applicationFilePath();
@@ -74,7 +74,7 @@ QString AutostartEntry::defaultFilePath() {
 
 bool AutostartEntry::isEnabled() const {
     const KeyFile keyFile(g_key_file_new());
-    if (!g_key_file_load_from_file(keyFile.get(), QFile::encodeName(filePath_).constData(),
+    if (!g_key_file_load_from_file(keyFile.get(), QFile::encodeName(m_filePath).constData(),
                                    G_KEY_FILE_NONE, nullptr)) {
         return false;
     }
@@ -82,7 +82,7 @@ bool AutostartEntry::isEnabled() const {
         QLatin1String(G_KEY_FILE_DESKTOP_TYPE_APPLICATION)) {
         return false;
     }
-    if (execProgram(stringKey(keyFile.get(), G_KEY_FILE_DESKTOP_KEY_EXEC)) != program_) {
+    if (execProgram(stringKey(keyFile.get(), G_KEY_FILE_DESKTOP_KEY_EXEC)) != m_program) {
         return false;
     }
     return !booleanKey(keyFile.get(), G_KEY_FILE_DESKTOP_KEY_HIDDEN).value_or(false) &&
@@ -96,35 +96,35 @@ std::optional<QString> AutostartEntry::install() const {
     };
     set(G_KEY_FILE_DESKTOP_KEY_TYPE, QLatin1String(G_KEY_FILE_DESKTOP_TYPE_APPLICATION));
     set(G_KEY_FILE_DESKTOP_KEY_NAME, BundleInfo::applicationName());
-    set(G_KEY_FILE_DESKTOP_KEY_EXEC, execValue(program_));
+    set(G_KEY_FILE_DESKTOP_KEY_EXEC, execValue(m_program));
     set(G_KEY_FILE_DESKTOP_KEY_ICON, QLatin1String(BundleInfo::kIdentifier));
     g_key_file_set_boolean(keyFile.get(), kGroup, G_KEY_FILE_DESKTOP_KEY_NO_DISPLAY, TRUE);
     g_key_file_set_boolean(keyFile.get(), kGroup, "X-GNOME-Autostart-enabled", TRUE);
     gsize length = 0;
     const GText data(g_key_file_to_data(keyFile.get(), &length, nullptr));
 
-    const QString folder = QFileInfo(filePath_).absolutePath();
+    const QString folder = QFileInfo(m_filePath).absolutePath();
     std::error_code error;
     std::filesystem::create_directories(QFile::encodeName(folder).toStdString(), error);
     if (error) {
         return failure(QT_TRANSLATE_NOOP("AutostartEntry", "Could not create the folder %1: %2"),
                        folder, QString::fromLocal8Bit(error.message()));
     }
-    QSaveFile file(filePath_);
+    QSaveFile file(m_filePath);
     if (!file.open(QIODevice::WriteOnly) ||
         file.write(data.get(), qint64(length)) != qint64(length) || !file.commit()) {
-        return failure(QT_TRANSLATE_NOOP("AutostartEntry", "Could not write %1: %2"), filePath_,
+        return failure(QT_TRANSLATE_NOOP("AutostartEntry", "Could not write %1: %2"), m_filePath,
                        file.errorString());
     }
     return std::nullopt;
 }
 
 std::optional<QString> AutostartEntry::remove() const {
-    QFile file(filePath_);
+    QFile file(m_filePath);
     if (!file.exists() || file.remove()) {
         return std::nullopt;
     }
-    return failure(QT_TRANSLATE_NOOP("AutostartEntry", "Could not remove %1: %2"), filePath_,
+    return failure(QT_TRANSLATE_NOOP("AutostartEntry", "Could not remove %1: %2"), m_filePath,
                    file.errorString());
 }
 

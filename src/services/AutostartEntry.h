@@ -17,8 +17,8 @@ public:
     static QString currentProgram();
     static QString defaultFilePath();
 
-    const QString& program() const { return program_; }
-    const QString& filePath() const { return filePath_; }
+    const QString& program() const { return m_program; }
+    const QString& filePath() const { return m_filePath; }
 
     // In force: the file exists, is a desktop entry of ours (an application whose Exec starts
     // program()), and is neither Hidden=true nor X-GNOME-Autostart-enabled=false.
@@ -35,6 +35,6 @@ public:
     static QString execValue(const QString& program);
 
 private:
-    QString program_;
-    QString filePath_;
+    QString m_program;
+    QString m_filePath;
 };

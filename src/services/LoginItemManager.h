@@ -11,11 +11,11 @@
 class LoginItemError : public std::runtime_error {
 public:
     explicit LoginItemError(const QString& description)
-        : std::runtime_error(description.toStdString()), description_(description) {}
-    const QString& description() const { return description_; }
+        : std::runtime_error(description.toStdString()), m_description(description) {}
+    const QString& description() const { return m_description; }
 
 private:
-    QString description_;
+    QString m_description;
 };
 
 // Whether Quorvane starts when the user logs in. The state lives in the system (the autostart
@@ -29,7 +29,7 @@ class LoginItemManager : public QObject {
 public:
     explicit LoginItemManager(AutostartEntry entry = AutostartEntry(), QObject* parent = nullptr);
 
-    bool isEnabled() const { return isEnabled_; }
+    bool isEnabled() const { return m_isEnabled; }
 
     // Register or unregister, then read the state back. On failure they throw LoginItemError
     // and leave isEnabled as it was; callers catch it at once and log it.
@@ -43,6 +43,6 @@ Q_SIGNALS:
     void isEnabledChanged(bool enabled);
 
 private:
-    AutostartEntry entry_;
-    bool isEnabled_ = false;
+    AutostartEntry m_entry;
+    bool m_isEnabled = false;
 };

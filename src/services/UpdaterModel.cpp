@@ -7,18 +7,18 @@
 #include "updater/UserDriver.h"
 
 UpdaterModel::UpdaterModel(Setup setup, const Clock& clock, QObject* parent)
-    : QObject(parent), clock_(clock) {
+    : QObject(parent), m_clock(clock) {
     std::unique_ptr<UserDriver> userDriver =
         setup.createUserDriver ? setup.createUserDriver() : nullptr;
-    auto* updater = new Updater(std::move(setup.configuration), std::move(userDriver), this, clock_,
-                                std::move(setup.reveal), this);
+    auto* updater = new Updater(std::move(setup.configuration), std::move(userDriver), this,
+                                m_clock, std::move(setup.reveal), this);
     setCanCheckForUpdates(updater->canCheckForUpdates());
     connect(updater, &Updater::canCheckForUpdatesChanged, this,
             &UpdaterModel::setCanCheckForUpdates);
     if (const std::optional<QString> failure = updater->start()) {
         logError(QStringLiteral("Failed to start updater: ") + *failure);
     }
-    updater_ = updater;
+    m_updater = updater;
 }
 
 UpdaterModel::~UpdaterModel() = default;
@@ -33,18 +33,18 @@ Updater::Configuration UpdaterModel::builtInConfiguration(const QString& setting
 }
 
 void UpdaterModel::checkIfDue() {
-    if (updater_ == nullptr || !updater_->automaticallyChecksForUpdates()) {
+    if (m_updater == nullptr || !m_updater->automaticallyChecksForUpdates()) {
         return;
     }
-    if (UpdateSchedule::isDue(updater_->lastUpdateCheckDate(), updater_->updateCheckInterval(),
-                              clock_.now())) {
-        updater_->checkForUpdateInformation();
+    if (UpdateSchedule::isDue(m_updater->lastUpdateCheckDate(), m_updater->updateCheckInterval(),
+                              m_clock.now())) {
+        m_updater->checkForUpdateInformation();
     }
 }
 
 void UpdaterModel::checkForUpdates() {
-    if (updater_ != nullptr) {
-        updater_->checkForUpdates();
+    if (m_updater != nullptr) {
+        m_updater->checkForUpdates();
     }
 }
 
@@ -59,15 +59,15 @@ void UpdaterModel::didNotFindUpdate() {
 }
 
 void UpdaterModel::setCanCheckForUpdates(bool canCheck) {
-    if (canCheck != canCheckForUpdates_) {
-        canCheckForUpdates_ = canCheck;
+    if (canCheck != m_canCheckForUpdates) {
+        m_canCheckForUpdates = canCheck;
         Q_EMIT canCheckForUpdatesChanged(canCheck);
     }
 }
 
 void UpdaterModel::setUpdateAvailable(bool available) {
-    if (available != isUpdateAvailable_) {
-        isUpdateAvailable_ = available;
+    if (available != m_isUpdateAvailable) {
+        m_isUpdateAvailable = available;
         Q_EMIT isUpdateAvailableChanged(available);
     }
 }

@@ -33,10 +33,10 @@ public:
     // The build's feed and key with this application's name, version and settings file.
     static Updater::Configuration builtInConfiguration(const QString& settingsFilePath);
 
-    bool canCheckForUpdates() const { return canCheckForUpdates_; }
-    bool isUpdateAvailable() const { return isUpdateAvailable_; }
+    bool canCheckForUpdates() const { return m_canCheckForUpdates; }
+    bool isUpdateAvailable() const { return m_isUpdateAvailable; }
     // Null only while the model is being built.
-    Updater* updater() const { return updater_; }
+    Updater* updater() const { return m_updater; }
 
     // The silent check, when automatic checks are on and no check happened within the
     // interval (a last check dated in the future counts as due).
@@ -55,8 +55,8 @@ private:
     void setCanCheckForUpdates(bool canCheck);
     void setUpdateAvailable(bool available);
 
-    const Clock& clock_;
-    bool canCheckForUpdates_ = false;
-    bool isUpdateAvailable_ = false;
-    Updater* updater_ = nullptr;
+    const Clock& m_clock;
+    bool m_canCheckForUpdates = false;
+    bool m_isUpdateAvailable = false;
+    Updater* m_updater = nullptr;
 };

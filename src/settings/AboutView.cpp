@@ -38,7 +38,7 @@ bool isDark(const QPalette& palette) {
 }  // namespace
 
 AboutView::AboutView(Workspace& workspace, QWidget* parent)
-    : QWidget(parent), workspace_(workspace) {
+    : QWidget(parent), m_workspace(workspace) {
     auto* icon = new QLabel(this);
     icon->setPixmap(
         QPixmap::fromImage(AppIcon::image(QSize(kIconSize, kIconSize), devicePixelRatioF())));
@@ -46,21 +46,21 @@ AboutView::AboutView(Workspace& workspace, QWidget* parent)
     icon->setAlignment(Qt::AlignCenter);
     icon->setAccessibleName(tr("Application icon"));
 
-    toolkitSymbol_ = new QLabel(this);
-    toolkitSymbol_->setAlignment(Qt::AlignCenter);
-    toolkitSymbol_->setAccessibleName(tr("Qt and C++"));
-    website_ = new QLabel(this);
-    website_->setAlignment(Qt::AlignHCenter);
-    website_->setTextFormat(Qt::RichText);
-    website_->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
-    website_->setAccessibleName(tr("Visit website"));
+    m_toolkitSymbol = new QLabel(this);
+    m_toolkitSymbol->setAlignment(Qt::AlignCenter);
+    m_toolkitSymbol->setAccessibleName(tr("Qt and C++"));
+    m_website = new QLabel(this);
+    m_website->setAlignment(Qt::AlignHCenter);
+    m_website->setTextFormat(Qt::RichText);
+    m_website->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    m_website->setAccessibleName(tr("Visit website"));
     const std::optional<QUrl> address = WebAddresses::website();
-    website_->setEnabled(address.has_value());
+    m_website->setEnabled(address.has_value());
     if (address) {
-        website_->setToolTip(address->toDisplayString().toHtmlEscaped());
+        m_website->setToolTip(address->toDisplayString().toHtmlEscaped());
         // The address is never put in the markup: the label only reports the click.
-        connect(website_, &QLabel::linkActivated, this,
-                [this, url = *address] { workspace_.openURL(url); });
+        connect(m_website, &QLabel::linkActivated, this,
+                [this, url = *address] { m_workspace.openURL(url); });
     }
 
     auto* details = new QVBoxLayout;
@@ -69,9 +69,9 @@ AboutView::AboutView(Workspace& workspace, QWidget* parent)
     details->addWidget(makeLabel(BundleInfo::applicationName(), this, 2.0));
     details->addWidget(makeLabel(tr("Version ") + BundleInfo::versionLine(), this, 1.0, true));
     details->addSpacing(4);
-    details->addWidget(toolkitSymbol_);
+    details->addWidget(m_toolkitSymbol);
     details->addWidget(makeLabel(tr("Built with Qt and C++"), this, 1.0, true));
-    details->addWidget(website_);
+    details->addWidget(m_website);
     details->addStretch();
 
     auto* columns = new QHBoxLayout;
@@ -101,8 +101,8 @@ void AboutView::changeEvent(QEvent* event) {
 
 void AboutView::applyAccent() {
     const QColor blue = isDark(palette()) ? QColor(0x5a, 0xa9, 0xff) : QColor(0x0b, 0x5c, 0xd5);
-    toolkitSymbol_->setPixmap(QPixmap::fromImage(Symbols::image(
+    m_toolkitSymbol->setPixmap(QPixmap::fromImage(Symbols::image(
         QStringLiteral("curlybraces"), kToolkitSymbolSize, devicePixelRatioF(), blue)));
-    website_->setText(QStringLiteral("<a href=\"#website\" style=\"color:%1\">%2</a>")
-                          .arg(blue.name(), tr("Visit website").toHtmlEscaped()));
+    m_website->setText(QStringLiteral("<a href=\"#website\" style=\"color:%1\">%2</a>")
+                           .arg(blue.name(), tr("Visit website").toHtmlEscaped()));
 }

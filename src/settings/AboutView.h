@@ -23,7 +23,7 @@ private:
     // The blue parts (toolkit symbol, link) in a blue that reads on the current palette.
     void applyAccent();
 
-    Workspace& workspace_;
-    QLabel* toolkitSymbol_;
-    QLabel* website_;
+    Workspace& m_workspace;
+    QLabel* m_toolkitSymbol;
+    QLabel* m_website;
 };

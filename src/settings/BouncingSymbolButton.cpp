@@ -16,25 +16,25 @@ constexpr qreal kHeight = 4;  // how far up the symbol hops, in device-independe
 
 BouncingSymbolButton::BouncingSymbolButton(const QString& symbol, const QString& accessibleName,
                                            QWidget* parent)
-    : QToolButton(parent), animation_(new QVariantAnimation(this)) {
+    : QToolButton(parent), m_animation(new QVariantAnimation(this)) {
     setIcon(Symbols::icon(symbol));
     setAutoRaise(true);
     setAccessibleName(accessibleName);
     setToolTip(accessibleName);
     setFocusPolicy(Qt::StrongFocus);
-    animation_->setStartValue(0.0);
-    animation_->setEndValue(1.0);
-    animation_->setDuration(kDurationMilliseconds);
-    connect(animation_, &QVariantAnimation::valueChanged, this, [this] { update(); });
+    m_animation->setStartValue(0.0);
+    m_animation->setEndValue(1.0);
+    m_animation->setDuration(kDurationMilliseconds);
+    connect(m_animation, &QVariantAnimation::valueChanged, this, [this] { update(); });
 }
 
 void BouncingSymbolButton::bounce() {
-    animation_->stop();
-    animation_->start();
+    m_animation->stop();
+    m_animation->start();
 }
 
 bool BouncingSymbolButton::isBouncing() const {
-    return animation_->state() == QAbstractAnimation::Running;
+    return m_animation->state() == QAbstractAnimation::Running;
 }
 
 void BouncingSymbolButton::paintEvent(QPaintEvent*) {
@@ -43,7 +43,7 @@ void BouncingSymbolButton::paintEvent(QPaintEvent*) {
     initStyleOption(&option);
     if (isBouncing()) {
         // Up and back down along half a sine wave.
-        const qreal progress = animation_->currentValue().toReal();
+        const qreal progress = m_animation->currentValue().toReal();
         painter.translate(0, -kHeight * std::sin(progress * std::numbers::pi));
     }
     painter.drawComplexControl(QStyle::CC_ToolButton, option);

@@ -21,5 +21,5 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QVariantAnimation* animation_;
+    QVariantAnimation* m_animation;
 };

@@ -16,7 +16,7 @@ const QColor kDonationGreen(0x2e, 0x9e, 0x4f);
 }
 
 DonationView::DonationView(Workspace& workspace, QWidget* parent)
-    : SettingsPane(parent), workspace_(workspace) {
+    : SettingsPane(parent), m_workspace(workspace) {
     QFormLayout* section = addSection(tr("Donation"));
     auto* text = new QLabel(
         BundleInfo::applicationName() +
@@ -50,7 +50,7 @@ QPushButton* DonationView::makeButton(const QString& text, const QString& artwor
     if (address) {
         button->setToolTip(address->toDisplayString().toHtmlEscaped());
         connect(button, &QPushButton::clicked, this,
-                [this, url = *address] { workspace_.openURL(url); });
+                [this, url = *address] { m_workspace.openURL(url); });
     }
     return button;
 }

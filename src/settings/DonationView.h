@@ -24,5 +24,5 @@ private:
     QPushButton* makeButton(const QString& text, const QString& artwork,
                             const std::optional<QUrl>& address);
 
-    Workspace& workspace_;
+    Workspace& m_workspace;
 };

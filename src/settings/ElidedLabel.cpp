@@ -4,18 +4,18 @@
 
 ElidedLabel::ElidedLabel(const QString& text, QWidget* parent) : QWidget(parent) {
     // One line: whatever breaks a line in the name shows as a space.
-    text_ = text.simplified();
-    setAccessibleName(text_);
-    setToolTip(text_.toHtmlEscaped());
+    m_text = text.simplified();
+    setAccessibleName(m_text);
+    setToolTip(m_text.toHtmlEscaped());
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 }
 
 QString ElidedLabel::shownText() const {
-    return fontMetrics().elidedText(text_, Qt::ElideRight, contentsRect().width());
+    return fontMetrics().elidedText(m_text, Qt::ElideRight, contentsRect().width());
 }
 
 QSize ElidedLabel::sizeHint() const {
-    return {fontMetrics().horizontalAdvance(text_), fontMetrics().height()};
+    return {fontMetrics().horizontalAdvance(m_text), fontMetrics().height()};
 }
 
 QSize ElidedLabel::minimumSizeHint() const {

@@ -10,7 +10,7 @@ class ElidedLabel : public QWidget {
 public:
     explicit ElidedLabel(const QString& text, QWidget* parent = nullptr);
 
-    const QString& text() const { return text_; }
+    const QString& text() const { return m_text; }
     // The text as painted at the current width.
     QString shownText() const;
 
@@ -21,5 +21,5 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QString text_;
+    QString m_text;
 };

@@ -20,22 +20,22 @@ void takeOut(QFormLayout* form, QWidget* row) {
 
 ExcludedSettingsView::ExcludedSettingsView(IconLookup iconLookup, IncludeAction onInclude,
                                            QWidget* parent)
-    : SettingsPane(parent), iconLookup_(std::move(iconLookup)), onInclude_(std::move(onInclude)) {
-    section_ = addSection(tr("Excluded Processes"));
-    emptyText_ = new QLabel(tr("No processes are excluded. Right-click a process in the panel to "
-                               "remove it from monitoring."),
-                            this);
-    emptyText_->setTextFormat(Qt::PlainText);
-    emptyText_->setWordWrap(true);
-    emptyText_->setForegroundRole(QPalette::PlaceholderText);
-    section_->addRow(emptyText_);
+    : SettingsPane(parent), m_iconLookup(std::move(iconLookup)), m_onInclude(std::move(onInclude)) {
+    m_section = addSection(tr("Excluded Processes"));
+    m_emptyText = new QLabel(tr("No processes are excluded. Right-click a process in the panel to "
+                                "remove it from monitoring."),
+                             this);
+    m_emptyText->setTextFormat(Qt::PlainText);
+    m_emptyText->setWordWrap(true);
+    m_emptyText->setForegroundRole(QPalette::PlaceholderText);
+    m_section->addRow(m_emptyText);
 }
 
 void ExcludedSettingsView::setEntries(const QList<ExcludedEntry>& entries) {
-    entries_ = entries;
+    m_entries = entries;
     QHash<QString, QWidget*> kept;
-    for (const ExcludedEntry& entry : entries_) {
-        QWidget* row = rows_.take(entry.stableKey);
+    for (const ExcludedEntry& entry : m_entries) {
+        QWidget* row = m_rows.take(entry.stableKey);
         if (row == nullptr) {
             row = makeRow(entry);
         }
@@ -43,22 +43,22 @@ void ExcludedSettingsView::setEntries(const QList<ExcludedEntry>& entries) {
     }
     // Rows of entries that left: the button pressed may be one of them, still delivering its
     // click, so it goes once the event loop is back.
-    for (QWidget* gone : std::as_const(rows_)) {
-        takeOut(section_, gone);
+    for (QWidget* gone : std::as_const(m_rows)) {
+        takeOut(m_section, gone);
         gone->hide();
         gone->deleteLater();
     }
-    rows_ = std::move(kept);
+    m_rows = std::move(kept);
     // Lay the rows out in the list's order, below the empty-state text.
-    for (const ExcludedEntry& entry : entries_) {
-        QWidget* row = rows_.value(entry.stableKey);
-        if (section_->indexOf(row) >= 0) {
-            takeOut(section_, row);
+    for (const ExcludedEntry& entry : m_entries) {
+        QWidget* row = m_rows.value(entry.stableKey);
+        if (m_section->indexOf(row) >= 0) {
+            takeOut(m_section, row);
         }
-        section_->addRow(row);
+        m_section->addRow(row);
         row->show();
     }
-    section_->setRowVisible(emptyText_, entries_.isEmpty());
+    m_section->setRowVisible(m_emptyText, m_entries.isEmpty());
 }
 
 QWidget* ExcludedSettingsView::makeRow(const ExcludedEntry& entry) {
@@ -66,7 +66,7 @@ QWidget* ExcludedSettingsView::makeRow(const ExcludedEntry& entry) {
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 2, 0, 2);
 
-    QIcon icon = iconLookup_ ? iconLookup_(entry.stableKey) : QIcon();
+    QIcon icon = m_iconLookup ? m_iconLookup(entry.stableKey) : QIcon();
     if (icon.isNull()) {
         icon = Symbols::icon(QStringLiteral("app"));
     }
@@ -86,8 +86,8 @@ QWidget* ExcludedSettingsView::makeRow(const ExcludedEntry& entry) {
 
     // The entry as it was when the row was made: its key is what identifies it.
     connect(reEnable, &QPushButton::clicked, this, [this, entry] {
-        if (onInclude_) {
-            onInclude_(entry);
+        if (m_onInclude) {
+            m_onInclude(entry);
         }
     });
     return row;

@@ -29,15 +29,15 @@ public:
     ExcludedSettingsView(IconLookup iconLookup, IncludeAction onInclude, QWidget* parent = nullptr);
 
     void setEntries(const QList<ExcludedEntry>& entries);
-    const QList<ExcludedEntry>& entries() const { return entries_; }
+    const QList<ExcludedEntry>& entries() const { return m_entries; }
 
 private:
     QWidget* makeRow(const ExcludedEntry& entry);
 
-    IconLookup iconLookup_;
-    IncludeAction onInclude_;
-    QList<ExcludedEntry> entries_;
-    QFormLayout* section_;
-    QLabel* emptyText_;
-    QHash<QString, QWidget*> rows_;
+    IconLookup m_iconLookup;
+    IncludeAction m_onInclude;
+    QList<ExcludedEntry> m_entries;
+    QFormLayout* m_section;
+    QLabel* m_emptyText;
+    QHash<QString, QWidget*> m_rows;
 };

@@ -62,92 +62,92 @@ QStringList iconFilterLabels() {
 GenericSettingsView::GenericSettingsView(Monitor& monitor, Preferences& preferences,
                                          std::function<void()> showIntroduction, QWidget* parent)
     : SettingsPane(parent),
-      monitor_(monitor),
-      preferences_(preferences),
-      showIntroduction_(std::move(showIntroduction)) {
+      m_monitor(monitor),
+      m_preferences(preferences),
+      m_showIntroduction(std::move(showIntroduction)) {
     buildTraySection();
     buildStartupSection();
     buildAboutSection();
 
-    preferences_.onChange(PreferenceKeys::showMenubarTitle, this, &GenericSettingsView::load);
-    preferences_.onChange(PreferenceKeys::menubarTitleWidth, this, &GenericSettingsView::load);
-    preferences_.onChange(PreferenceKeys::warnBeforeQuit, this, &GenericSettingsView::load);
-    connect(&monitor_, &Monitor::iconLookChanged, this, &GenericSettingsView::load);
-    connect(&loginItems_, &LoginItemManager::isEnabledChanged, this, &GenericSettingsView::load);
+    m_preferences.onChange(PreferenceKeys::showMenubarTitle, this, &GenericSettingsView::load);
+    m_preferences.onChange(PreferenceKeys::menubarTitleWidth, this, &GenericSettingsView::load);
+    m_preferences.onChange(PreferenceKeys::warnBeforeQuit, this, &GenericSettingsView::load);
+    connect(&m_monitor, &Monitor::iconLookChanged, this, &GenericSettingsView::load);
+    connect(&m_loginItems, &LoginItemManager::isEnabledChanged, this, &GenericSettingsView::load);
     load();
 }
 
 void GenericSettingsView::buildTraySection() {
-    tray_ = addSection(tr("Tray"));
+    m_tray = addSection(tr("Tray"));
 
-    previewLabel_ = new QLabel(this);
-    previewLabel_->setFixedSize(kPreviewSize, kPreviewSize);
-    previewLabel_->setAccessibleName(tr("Icon preview"));
-    iconFilter_ = new SegmentedPicker(iconFilterLabels(), tr("Icon"), this);
+    m_previewLabel = new QLabel(this);
+    m_previewLabel->setFixedSize(kPreviewSize, kPreviewSize);
+    m_previewLabel->setAccessibleName(tr("Icon preview"));
+    m_iconFilter = new SegmentedPicker(iconFilterLabels(), tr("Icon"), this);
     auto* iconRow = new QHBoxLayout;
-    iconRow->addWidget(previewLabel_);
-    iconRow->addWidget(iconFilter_);
+    iconRow->addWidget(m_previewLabel);
+    iconRow->addWidget(m_iconFilter);
     iconRow->addStretch();
-    tray_->addRow(tr("Icon"), iconRow);
+    m_tray->addRow(tr("Icon"), iconRow);
 
-    showTitle_ = new QCheckBox(tr("Show app name"), this);
-    showTitleHint_ =
+    m_showTitle = new QCheckBox(tr("Show app name"), this);
+    m_showTitleHint =
         secondaryLine(tr("Right-click the tray icon to see the name of the app in front."), this);
-    tray_->addRow(switchRow(showTitle_, showTitleHint_, this));
+    m_tray->addRow(switchRow(m_showTitle, m_showTitleHint, this));
 
-    iconFrame_ = new QCheckBox(tr("Frame around icon"), this);
+    m_iconFrame = new QCheckBox(tr("Frame around icon"), this);
     auto* frameHint = secondaryLine(tr("Tells the tray icon apart from the app's own icon."), this);
-    iconFrameRow_ = switchRow(iconFrame_, frameHint, this);
-    tray_->addRow(iconFrameRow_);
+    m_iconFrameRow = switchRow(m_iconFrame, frameHint, this);
+    m_tray->addRow(m_iconFrameRow);
 
-    narrower_ = new BouncingSymbolButton(
+    m_narrower = new BouncingSymbolButton(
         QStringLiteral("rectangle.portrait.arrowtriangle.2.inward"), tr("Narrower"), this);
-    titleWidth_ = new QSlider(Qt::Horizontal, this);
-    titleWidth_->setRange(kMinimumTitleWidth, kMaximumTitleWidth);
-    titleWidth_->setSingleStep(1);
-    titleWidth_->setPageStep(1);
-    titleWidth_->setFixedWidth(120);
-    titleWidth_->setAccessibleName(tr("Text width"));
-    wider_ = new BouncingSymbolButton(QStringLiteral("rectangle.portrait.arrowtriangle.2.outward"),
-                                      tr("Wider"), this);
-    titleWidthRow_ = new QWidget(this);
-    auto* widthRow = new QHBoxLayout(titleWidthRow_);
+    m_titleWidth = new QSlider(Qt::Horizontal, this);
+    m_titleWidth->setRange(kMinimumTitleWidth, kMaximumTitleWidth);
+    m_titleWidth->setSingleStep(1);
+    m_titleWidth->setPageStep(1);
+    m_titleWidth->setFixedWidth(120);
+    m_titleWidth->setAccessibleName(tr("Text width"));
+    m_wider = new BouncingSymbolButton(QStringLiteral("rectangle.portrait.arrowtriangle.2.outward"),
+                                       tr("Wider"), this);
+    m_titleWidthRow = new QWidget(this);
+    auto* widthRow = new QHBoxLayout(m_titleWidthRow);
     widthRow->setContentsMargins(0, 0, 0, 0);
-    widthRow->addWidget(narrower_);
-    widthRow->addWidget(titleWidth_);
-    widthRow->addWidget(wider_);
+    widthRow->addWidget(m_narrower);
+    widthRow->addWidget(m_titleWidth);
+    widthRow->addWidget(m_wider);
     widthRow->addStretch();
-    titleWidthLabel_ = new QLabel(tr("Text width"), this);
-    titleWidthLabel_->setBuddy(titleWidth_);
-    tray_->addRow(titleWidthLabel_, titleWidthRow_);
+    m_titleWidthLabel = new QLabel(tr("Text width"), this);
+    m_titleWidthLabel->setBuddy(m_titleWidth);
+    m_tray->addRow(m_titleWidthLabel, m_titleWidthRow);
 
-    connect(iconFilter_, &SegmentedPicker::picked, this, [this](int index) {
-        monitor_.setIconFilter(allCases<Monitor::IconFilter>().value(index));
+    connect(m_iconFilter, &SegmentedPicker::picked, this, [this](int index) {
+        m_monitor.setIconFilter(allCases<Monitor::IconFilter>().value(index));
     });
-    connect(showTitle_, &QCheckBox::toggled, this, [this](bool checked) {
-        preferences_.setValue(PreferenceKeys::showMenubarTitle, checked);
+    connect(m_showTitle, &QCheckBox::toggled, this, [this](bool checked) {
+        m_preferences.setValue(PreferenceKeys::showMenubarTitle, checked);
     });
-    connect(iconFrame_, &QCheckBox::toggled, this, [this](bool checked) {
-        monitor_.setIconFrame(checked ? Monitor::IconFrame::Square : Monitor::IconFrame::None);
+    connect(m_iconFrame, &QCheckBox::toggled, this, [this](bool checked) {
+        m_monitor.setIconFrame(checked ? Monitor::IconFrame::Square : Monitor::IconFrame::None);
     });
-    connect(titleWidth_, &QSlider::valueChanged, this, [this](int value) {
-        preferences_.setValue(PreferenceKeys::menubarTitleWidth, double(value));
+    connect(m_titleWidth, &QSlider::valueChanged, this, [this](int value) {
+        m_preferences.setValue(PreferenceKeys::menubarTitleWidth, double(value));
     });
-    connect(narrower_, &QToolButton::clicked, this, [this] { stepTitleWidth(-1); });
-    connect(wider_, &QToolButton::clicked, this, [this] { stepTitleWidth(1); });
+    connect(m_narrower, &QToolButton::clicked, this, [this] { stepTitleWidth(-1); });
+    connect(m_wider, &QToolButton::clicked, this, [this] { stepTitleWidth(1); });
 }
 
 void GenericSettingsView::buildStartupSection() {
     QFormLayout* startup = addSection(tr("Startup and Quit"));
-    launchAtLogin_ = new QCheckBox(tr("Launch at login"), this);
-    startup->addRow(launchAtLogin_);
-    warnBeforeQuit_ = new QCheckBox(tr("Warn before quit"), this);
-    startup->addRow(warnBeforeQuit_);
+    m_launchAtLogin = new QCheckBox(tr("Launch at login"), this);
+    startup->addRow(m_launchAtLogin);
+    m_warnBeforeQuit = new QCheckBox(tr("Warn before quit"), this);
+    startup->addRow(m_warnBeforeQuit);
 
     // The switch asks for the opposite of the system's state, then shows what the system says.
-    connect(launchAtLogin_, &QCheckBox::clicked, this, &GenericSettingsView::toggleLaunchAtLogin);
-    connect(warnBeforeQuit_, &QCheckBox::toggled, this, [this](bool checked) {
-        preferences_.setValue(PreferenceKeys::warnBeforeQuit, checked);
+    connect(m_launchAtLogin, &QCheckBox::clicked, this, &GenericSettingsView::toggleLaunchAtLogin);
+    connect(m_warnBeforeQuit, &QCheckBox::toggled, this, [this](bool checked) {
+        m_preferences.setValue(PreferenceKeys::warnBeforeQuit, checked);
     });
 }
 
@@ -159,82 +159,82 @@ void GenericSettingsView::buildAboutSection() {
     version->setAccessibleName(tr("Version"));
     about->addRow(tr("Version"), version);
 
-    showIntroductionButton_ = new QPushButton(tr("Show Introduction"), this);
-    glassButtonStyle(showIntroductionButton_);
-    showIntroductionButton_->setAutoDefault(false);
-    showIntroductionButton_->setEnabled(bool(showIntroduction_));
+    m_showIntroductionButton = new QPushButton(tr("Show Introduction"), this);
+    glassButtonStyle(m_showIntroductionButton);
+    m_showIntroductionButton->setAutoDefault(false);
+    m_showIntroductionButton->setEnabled(bool(m_showIntroduction));
     auto* introductionRow = new QHBoxLayout;
-    introductionRow->addWidget(showIntroductionButton_);
+    introductionRow->addWidget(m_showIntroductionButton);
     introductionRow->addStretch();
     about->addRow(tr("New to %1?").arg(BundleInfo::applicationName()), introductionRow);
-    connect(showIntroductionButton_, &QPushButton::clicked, this, [this] {
-        if (showIntroduction_) {
-            showIntroduction_();
+    connect(m_showIntroductionButton, &QPushButton::clicked, this, [this] {
+        if (m_showIntroduction) {
+            m_showIntroduction();
         }
     });
 }
 
 void GenericSettingsView::load() {
     // Showing a stored value never writes it back (a stored 40 shows as 32 and stays 40).
-    const QSignalBlocker blockShowTitle(showTitle_);
-    const QSignalBlocker blockFrame(iconFrame_);
-    const QSignalBlocker blockTitleWidth(titleWidth_);
-    const QSignalBlocker blockLogin(launchAtLogin_);
-    const QSignalBlocker blockWarn(warnBeforeQuit_);
+    const QSignalBlocker blockShowTitle(m_showTitle);
+    const QSignalBlocker blockFrame(m_iconFrame);
+    const QSignalBlocker blockTitleWidth(m_titleWidth);
+    const QSignalBlocker blockLogin(m_launchAtLogin);
+    const QSignalBlocker blockWarn(m_warnBeforeQuit);
 
-    iconFilter_->setCurrentIndex(
-        int(allCases<Monitor::IconFilter>().indexOf(monitor_.iconFilter())));
-    const bool showTitle = preferences_.value(PreferenceKeys::showMenubarTitle);
-    showTitle_->setChecked(showTitle);
-    showTitleHint_->setVisible(!showTitle);
-    iconFrame_->setChecked(monitor_.iconFrame() == Monitor::IconFrame::Square);
-    tray_->setRowVisible(iconFrameRow_, !showTitle);
+    m_iconFilter->setCurrentIndex(
+        int(allCases<Monitor::IconFilter>().indexOf(m_monitor.iconFilter())));
+    const bool showTitle = m_preferences.value(PreferenceKeys::showMenubarTitle);
+    m_showTitle->setChecked(showTitle);
+    m_showTitleHint->setVisible(!showTitle);
+    m_iconFrame->setChecked(m_monitor.iconFrame() == Monitor::IconFrame::Square);
+    m_tray->setRowVisible(m_iconFrameRow, !showTitle);
 
-    const int width = int(std::lround(preferences_.value(PreferenceKeys::menubarTitleWidth)));
-    titleWidth_->setValue(width);
-    if (shownTitleWidth_ >= 0 && width != shownTitleWidth_) {
-        narrower_->bounce();
-        wider_->bounce();
+    const int width = int(std::lround(m_preferences.value(PreferenceKeys::menubarTitleWidth)));
+    m_titleWidth->setValue(width);
+    if (m_shownTitleWidth >= 0 && width != m_shownTitleWidth) {
+        m_narrower->bounce();
+        m_wider->bounce();
     }
-    shownTitleWidth_ = width;
-    titleWidthLabel_->setEnabled(showTitle);
-    titleWidthRow_->setEnabled(showTitle);
+    m_shownTitleWidth = width;
+    m_titleWidthLabel->setEnabled(showTitle);
+    m_titleWidthRow->setEnabled(showTitle);
 
-    launchAtLogin_->setChecked(loginItems_.isEnabled());
-    warnBeforeQuit_->setChecked(preferences_.value(PreferenceKeys::warnBeforeQuit));
+    m_launchAtLogin->setChecked(m_loginItems.isEnabled());
+    m_warnBeforeQuit->setChecked(m_preferences.value(PreferenceKeys::warnBeforeQuit));
     refreshPreviewIcon();
 }
 
 void GenericSettingsView::refreshPreviewIcon() {
-    const Monitor::IconFrame frame = preferences_.value(PreferenceKeys::showMenubarTitle)
+    const Monitor::IconFrame frame = m_preferences.value(PreferenceKeys::showMenubarTitle)
                                          ? Monitor::IconFrame::None
-                                         : monitor_.iconFrame();
+                                         : m_monitor.iconFrame();
     const qreal ratio = devicePixelRatioF();
     const QImage icon = AppIcon::image(QSize(kPreviewSize, kPreviewSize), ratio);
     if (icon.isNull()) {
-        preview_ = QPixmap();
+        m_preview = QPixmap();
     } else {
-        preview_ = frameIcon(applyIconFilter(icon, monitor_.iconFilter()), frame, palette())
-                       .pixmap(QSize(kPreviewSize, kPreviewSize), ratio);
+        m_preview = frameIcon(applyIconFilter(icon, m_monitor.iconFilter()), frame, palette())
+                        .pixmap(QSize(kPreviewSize, kPreviewSize), ratio);
     }
-    previewLabel_->setPixmap(preview_);
-    previewLabel_->setVisible(!preview_.isNull());
+    m_previewLabel->setPixmap(m_preview);
+    m_previewLabel->setVisible(!m_preview.isNull());
 }
 
 void GenericSettingsView::stepTitleWidth(int step) {
     // The bound test uses the stored value, so a value at a bound never moves.
-    const double stored = preferences_.value(PreferenceKeys::menubarTitleWidth);
+    const double stored = m_preferences.value(PreferenceKeys::menubarTitleWidth);
     if ((step < 0 && stored > kMinimumTitleWidth) || (step > 0 && stored < kMaximumTitleWidth)) {
-        preferences_.setValue(PreferenceKeys::menubarTitleWidth, stored + step);
+        m_preferences.setValue(PreferenceKeys::menubarTitleWidth, stored + step);
     }
 }
 
 void GenericSettingsView::toggleLaunchAtLogin() {
     try {
-        if (loginItems_.isEnabled()) {
-            loginItems_.disable();
+        if (m_loginItems.isEnabled()) {
+            m_loginItems.disable();
         } else {
-            loginItems_.enable();
+            m_loginItems.enable();
         }
     } catch (const LoginItemError& error) {
         logError(QStringLiteral("Could not change launch at login: ") + error.description());
@@ -253,5 +253,5 @@ void GenericSettingsView::changeEvent(QEvent* event) {
 void GenericSettingsView::showEvent(QShowEvent* event) {
     SettingsPane::showEvent(event);
     // Launch at login may have been switched elsewhere (the tour, the desktop's settings).
-    loginItems_.refresh();
+    m_loginItems.refresh();
 }

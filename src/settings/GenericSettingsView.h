@@ -34,7 +34,7 @@ public:
                         std::function<void()> showIntroduction = {}, QWidget* parent = nullptr);
 
     // The preview as last rendered; null when the application has no icon to show.
-    const QPixmap& previewPixmap() const { return preview_; }
+    const QPixmap& previewPixmap() const { return m_preview; }
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -50,26 +50,26 @@ private:
     void stepTitleWidth(int step);
     void toggleLaunchAtLogin();
 
-    Monitor& monitor_;
-    Preferences& preferences_;
-    std::function<void()> showIntroduction_;
-    LoginItemManager loginItems_;
+    Monitor& m_monitor;
+    Preferences& m_preferences;
+    std::function<void()> m_showIntroduction;
+    LoginItemManager m_loginItems;
 
-    QFormLayout* tray_ = nullptr;
-    QLabel* previewLabel_ = nullptr;
-    QPixmap preview_;
-    SegmentedPicker* iconFilter_ = nullptr;
-    QCheckBox* showTitle_ = nullptr;
-    QLabel* showTitleHint_ = nullptr;
-    QCheckBox* iconFrame_ = nullptr;
-    QWidget* iconFrameRow_ = nullptr;
-    QLabel* titleWidthLabel_ = nullptr;
-    QWidget* titleWidthRow_ = nullptr;
-    BouncingSymbolButton* narrower_ = nullptr;
-    QSlider* titleWidth_ = nullptr;
-    BouncingSymbolButton* wider_ = nullptr;
-    QCheckBox* launchAtLogin_ = nullptr;
-    QCheckBox* warnBeforeQuit_ = nullptr;
-    QPushButton* showIntroductionButton_ = nullptr;
-    int shownTitleWidth_ = -1;
+    QFormLayout* m_tray = nullptr;
+    QLabel* m_previewLabel = nullptr;
+    QPixmap m_preview;
+    SegmentedPicker* m_iconFilter = nullptr;
+    QCheckBox* m_showTitle = nullptr;
+    QLabel* m_showTitleHint = nullptr;
+    QCheckBox* m_iconFrame = nullptr;
+    QWidget* m_iconFrameRow = nullptr;
+    QLabel* m_titleWidthLabel = nullptr;
+    QWidget* m_titleWidthRow = nullptr;
+    BouncingSymbolButton* m_narrower = nullptr;
+    QSlider* m_titleWidth = nullptr;
+    BouncingSymbolButton* m_wider = nullptr;
+    QCheckBox* m_launchAtLogin = nullptr;
+    QCheckBox* m_warnBeforeQuit = nullptr;
+    QPushButton* m_showIntroductionButton = nullptr;
+    int m_shownTitleWidth = -1;
 };

@@ -15,16 +15,16 @@ double PaneHeight::ceiling(std::optional<double> visibleScreenHeight) {
 }
 
 bool PaneHeight::measure(const Measurement& measurement) {
-    if (last_ && *last_ == measurement) {
+    if (m_last && *m_last == measurement) {
         return false;
     }
-    last_ = measurement;
+    m_last = measurement;
     const double height = measurement.content + measurement.insets;
-    const bool changed = height != contentHeight_;
-    contentHeight_ = height;
+    const bool changed = height != m_contentHeight;
+    m_contentHeight = height;
     return changed;
 }
 
 double PaneHeight::frameHeight(double ceiling) const {
-    return std::min(ceiling, std::max(kFloor, contentHeight_));
+    return std::min(ceiling, std::max(kFloor, m_contentHeight));
 }

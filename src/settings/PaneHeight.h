@@ -29,11 +29,11 @@ public:
     // many small moves add up against the last one taken.
     bool measure(const Measurement& measurement);
 
-    double contentHeight() const { return contentHeight_; }
+    double contentHeight() const { return m_contentHeight; }
     // The content height raised to the floor, then lowered to the ceiling.
     double frameHeight(double ceiling) const;
 
 private:
-    double contentHeight_ = kInitialContentHeight;
-    std::optional<Measurement> last_;
+    double m_contentHeight = kInitialContentHeight;
+    std::optional<Measurement> m_last;
 };

@@ -9,7 +9,7 @@
 
 SegmentedPicker::SegmentedPicker(const QStringList& labels, const QString& accessibleName,
                                  QWidget* parent)
-    : QWidget(parent), group_(new QButtonGroup(this)) {
+    : QWidget(parent), m_group(new QButtonGroup(this)) {
     setAccessibleName(accessibleName);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
@@ -20,18 +20,18 @@ SegmentedPicker::SegmentedPicker(const QStringList& labels, const QString& acces
         segment->setCheckable(true);
         segment->setAutoDefault(false);
         segment->setAccessibleName(labels.at(index));
-        group_->addButton(segment, index);
+        m_group->addButton(segment, index);
         row->addWidget(segment);
     }
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    connect(group_, &QButtonGroup::idClicked, this, &SegmentedPicker::picked);
-    connect(group_, &QButtonGroup::idToggled, this, [this] { markChosen(); });
+    connect(m_group, &QButtonGroup::idClicked, this, &SegmentedPicker::picked);
+    connect(m_group, &QButtonGroup::idToggled, this, [this] { markChosen(); });
 }
 
 void SegmentedPicker::markChosen() {
     // The chosen segment in the selection colour, readable on light and dark palettes alike;
     // the others keep following the theme.
-    for (QAbstractButton* segment : group_->buttons()) {
+    for (QAbstractButton* segment : m_group->buttons()) {
         if (segment->isChecked()) {
             glassProminentButtonStyle(segment, palette().color(QPalette::Highlight));
         } else {
@@ -48,11 +48,11 @@ void SegmentedPicker::changeEvent(QEvent* event) {
 }
 
 int SegmentedPicker::currentIndex() const {
-    return group_->checkedId();
+    return m_group->checkedId();
 }
 
 void SegmentedPicker::setCurrentIndex(int index) {
-    if (QAbstractButton* segment = group_->button(index)) {
+    if (QAbstractButton* segment = m_group->button(index)) {
         segment->setChecked(true);
     }
 }

@@ -29,5 +29,5 @@ protected:
 private:
     void markChosen();
 
-    QButtonGroup* group_;
+    QButtonGroup* m_group;
 };

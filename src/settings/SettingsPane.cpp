@@ -9,30 +9,30 @@
 
 #include <cmath>
 
-SettingsPane::SettingsPane(QWidget* parent) : QScrollArea(parent), form_(new QWidget) {
+SettingsPane::SettingsPane(QWidget* parent) : QScrollArea(parent), m_form(new QWidget) {
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     viewport()->setBackgroundRole(QPalette::Window);
-    sections_ = new QVBoxLayout(form_);
-    sections_->setSpacing(12);
-    form_->installEventFilter(this);
-    setWidget(form_);
+    m_sections = new QVBoxLayout(m_form);
+    m_sections->setSpacing(12);
+    m_form->installEventFilter(this);
+    setWidget(m_form);
 }
 
 QFormLayout* SettingsPane::addSection(const QString& header) {
-    auto* section = new QGroupBox(header, form_);
+    auto* section = new QGroupBox(header, m_form);
     auto* rows = new QFormLayout(section);
     rows->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
     rows->setLabelAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    sections_->addWidget(section);
+    m_sections->addWidget(section);
     return rows;
 }
 
 void SettingsPane::addContent(QWidget* content) {
-    content->setParent(form_);
-    sections_->addWidget(content);
+    content->setParent(m_form);
+    m_sections->addWidget(content);
 }
 
 double SettingsPane::ceiling() const {
@@ -45,7 +45,7 @@ double SettingsPane::ceiling() const {
 }
 
 QSize SettingsPane::sizeHint() const {
-    return {QScrollArea::sizeHint().width(), int(std::ceil(height_.frameHeight(ceiling())))};
+    return {QScrollArea::sizeHint().width(), int(std::ceil(m_height.frameHeight(ceiling())))};
 }
 
 QSize SettingsPane::minimumSizeHint() const {
@@ -53,7 +53,7 @@ QSize SettingsPane::minimumSizeHint() const {
 }
 
 bool SettingsPane::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == form_ && event->type() == QEvent::LayoutRequest) {
+    if (watched == m_form && event->type() == QEvent::LayoutRequest) {
         // After the form's own layout has run, so its height for the width is current.
         QMetaObject::invokeMethod(this, &SettingsPane::measure, Qt::QueuedConnection);
     }
@@ -73,12 +73,12 @@ void SettingsPane::showEvent(QShowEvent* event) {
 }
 
 void SettingsPane::measure() {
-    const int width = viewport()->width() > 0 ? viewport()->width() : form_->sizeHint().width();
+    const int width = viewport()->width() > 0 ? viewport()->width() : m_form->sizeHint().width();
     const int content =
-        form_->hasHeightForWidth() ? form_->heightForWidth(width) : form_->sizeHint().height();
+        m_form->hasHeightForWidth() ? m_form->heightForWidth(width) : m_form->sizeHint().height();
     const QMargins margins = viewportMargins();
     const double bottomInset = frameWidth() + margins.bottom();
-    if (height_.measure({double(content), 2 * bottomInset})) {
+    if (m_height.measure({double(content), 2 * bottomInset})) {
         updateGeometry();
     }
 }

@@ -25,7 +25,7 @@ public:
 
     // max(visible height of this pane's screen - 160, 400), or 620 with no screen at all.
     double ceiling() const;
-    const PaneHeight& paneHeight() const { return height_; }
+    const PaneHeight& paneHeight() const { return m_height; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -39,7 +39,7 @@ private:
     // Reads the form's height at the current width and resizes the pane when it really moved.
     void measure();
 
-    QWidget* form_;
-    QVBoxLayout* sections_;
-    PaneHeight height_;
+    QWidget* m_form;
+    QVBoxLayout* m_sections;
+    PaneHeight m_height;
 };

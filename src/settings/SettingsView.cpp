@@ -24,18 +24,18 @@ SettingsView::SettingsView(Monitor& monitor, Preferences& preferences, Parts par
     : QTabWidget(parent) {
     setFixedWidth(kWidth);
 
-    general_ = new GenericSettingsView(monitor, preferences, std::move(parts.showIntroduction));
-    addPane(SettingsTab::General, general_);
+    m_general = new GenericSettingsView(monitor, preferences, std::move(parts.showIntroduction));
+    addPane(SettingsTab::General, m_general);
 
-    excluded_ = new ExcludedSettingsView(
+    m_excluded = new ExcludedSettingsView(
         [&monitor](const QString& stableKey) {
             return monitor.workspace().iconForApplication(stableKey);
         },
         [&monitor](const ExcludedEntry& entry) { monitor.include(entry.stableKey); });
-    excluded_->setEntries(monitor.excludedEntries());
-    connect(&monitor, &Monitor::excludedEntriesChanged, excluded_,
-            [this, &monitor] { excluded_->setEntries(monitor.excludedEntries()); });
-    addPane(SettingsTab::Excluded, excluded_);
+    m_excluded->setEntries(monitor.excludedEntries());
+    connect(&monitor, &Monitor::excludedEntriesChanged, m_excluded,
+            [this, &monitor] { m_excluded->setEntries(monitor.excludedEntries()); });
+    addPane(SettingsTab::Excluded, m_excluded);
 
     auto* update = new SettingsPane;
     update->addContent(parts.updateContent != nullptr ? parts.updateContent : noUpdatesYet());

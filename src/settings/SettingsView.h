@@ -38,8 +38,8 @@ public:
                  QWidget* parent = nullptr);
 
     SettingsPane* pane(SettingsTab tab) const;
-    GenericSettingsView* generalPane() const { return general_; }
-    ExcludedSettingsView* excludedPane() const { return excluded_; }
+    GenericSettingsView* generalPane() const { return m_general; }
+    ExcludedSettingsView* excludedPane() const { return m_excluded; }
 
     QSize sizeHint() const override;
 
@@ -52,6 +52,6 @@ private:
     // Only the shown tab counts towards the height, so the window follows it.
     void followCurrentTab();
 
-    GenericSettingsView* general_;
-    ExcludedSettingsView* excluded_;
+    GenericSettingsView* m_general;
+    ExcludedSettingsView* m_excluded;
 };

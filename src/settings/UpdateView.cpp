@@ -15,55 +15,56 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-UpdateView::UpdateView(UpdaterModel& model, QWidget* parent) : QWidget(parent), model_(model) {
+UpdateView::UpdateView(UpdaterModel& model, QWidget* parent) : QWidget(parent), m_model(model) {
     auto* section = new QGroupBox(tr("Software Update"), this);
     auto* form = new QFormLayout(section);
 
-    automaticChecksSwitch_ = new QCheckBox(tr("Automatically check for updates"), section);
-    form->addRow(automaticChecksSwitch_);
-    automaticDownloadsSwitch_ = new QCheckBox(tr("Automatically download updates"), section);
-    form->addRow(automaticDownloadsSwitch_);
+    m_automaticChecksSwitch = new QCheckBox(tr("Automatically check for updates"), section);
+    form->addRow(m_automaticChecksSwitch);
+    m_automaticDownloadsSwitch = new QCheckBox(tr("Automatically download updates"), section);
+    form->addRow(m_automaticDownloadsSwitch);
 
-    intervalPicker_ = new QComboBox(section);
+    m_intervalPicker = new QComboBox(section);
     for (const IntervalChoice& choice : kIntervals) {
-        intervalPicker_->addItem(tr(choice.label), choice.seconds);
+        m_intervalPicker->addItem(tr(choice.label), choice.seconds);
     }
     auto* intervalLabel = new QLabel(tr("Check interval"), section);
-    intervalLabel->setBuddy(intervalPicker_);
-    intervalPicker_->setAccessibleName(tr("Check interval"));
-    form->addRow(intervalLabel, intervalPicker_);
+    intervalLabel->setBuddy(m_intervalPicker);
+    m_intervalPicker->setAccessibleName(tr("Check interval"));
+    form->addRow(intervalLabel, m_intervalPicker);
 
-    checkButton_ = new QPushButton(tr("Check for Updates…"), section);
-    glassButtonStyle(checkButton_);
+    m_checkButton = new QPushButton(tr("Check for Updates…"), section);
+    glassButtonStyle(m_checkButton);
     auto* buttonRow = new QHBoxLayout;
-    buttonRow->addWidget(checkButton_);
+    buttonRow->addWidget(m_checkButton);
     buttonRow->addStretch();
     form->addRow(buttonRow);
 
-    checksOffNote_ = new QLabel(tr("Update checks are off in this build."), section);
-    checksOffNote_->setTextFormat(Qt::PlainText);
-    checksOffNote_->setWordWrap(true);
-    checksOffNote_->setForegroundRole(QPalette::PlaceholderText);
-    const Updater* updater = model_.updater();
-    checksOffNote_->setVisible(updater == nullptr || updater->configuration().feedUrl.isEmpty());
-    form->addRow(checksOffNote_);
+    m_checksOffNote = new QLabel(tr("Update checks are off in this build."), section);
+    m_checksOffNote->setTextFormat(Qt::PlainText);
+    m_checksOffNote->setWordWrap(true);
+    m_checksOffNote->setForegroundRole(QPalette::PlaceholderText);
+    const Updater* updater = m_model.updater();
+    m_checksOffNote->setVisible(updater == nullptr || updater->configuration().feedUrl.isEmpty());
+    form->addRow(m_checksOffNote);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(section);
     layout->addStretch();
 
-    connect(automaticChecksSwitch_, &QCheckBox::toggled, this, &UpdateView::setAutomaticChecks);
-    connect(automaticDownloadsSwitch_, &QCheckBox::toggled, this,
+    connect(m_automaticChecksSwitch, &QCheckBox::toggled, this, &UpdateView::setAutomaticChecks);
+    connect(m_automaticDownloadsSwitch, &QCheckBox::toggled, this,
             &UpdateView::setAutomaticDownloads);
-    connect(intervalPicker_, &QComboBox::activated, this, &UpdateView::setCheckInterval);
-    connect(checkButton_, &QPushButton::clicked, &model_, &UpdaterModel::checkForUpdates);
-    connect(&model_, &UpdaterModel::canCheckForUpdatesChanged, checkButton_, &QWidget::setEnabled);
+    connect(m_intervalPicker, &QComboBox::activated, this, &UpdateView::setCheckInterval);
+    connect(m_checkButton, &QPushButton::clicked, &m_model, &UpdaterModel::checkForUpdates);
+    connect(&m_model, &UpdaterModel::canCheckForUpdatesChanged, m_checkButton,
+            &QWidget::setEnabled);
 
     // The starting copy, until the tab appears and reads the updater's own values.
-    automaticChecksSwitch_->setChecked(automaticChecks_);
-    automaticDownloadsSwitch_->setChecked(automaticDownloads_);
-    intervalPicker_->setCurrentIndex(intervalPicker_->findData(checkInterval_));
-    checkButton_->setEnabled(model_.canCheckForUpdates());
+    m_automaticChecksSwitch->setChecked(m_automaticChecks);
+    m_automaticDownloadsSwitch->setChecked(m_automaticDownloads);
+    m_intervalPicker->setCurrentIndex(m_intervalPicker->findData(m_checkInterval));
+    m_checkButton->setEnabled(m_model.canCheckForUpdates());
     updateEnabledStates();
 }
 
@@ -75,34 +76,34 @@ void UpdateView::showEvent(QShowEvent* event) {
 }
 
 void UpdateView::readFromUpdater() {
-    const Updater* updater = model_.updater();
+    const Updater* updater = m_model.updater();
     if (updater == nullptr) {
         return;
     }
-    automaticChecks_ = updater->automaticallyChecksForUpdates();
-    automaticDownloads_ = updater->automaticallyDownloadsUpdates();
-    checkInterval_ = updater->updateCheckInterval();
+    m_automaticChecks = updater->automaticallyChecksForUpdates();
+    m_automaticDownloads = updater->automaticallyDownloadsUpdates();
+    m_checkInterval = updater->updateCheckInterval();
     // Showing what the updater holds is not a change to write back.
-    const QSignalBlocker blockChecks(automaticChecksSwitch_);
-    const QSignalBlocker blockDownloads(automaticDownloadsSwitch_);
-    automaticChecksSwitch_->setChecked(automaticChecks_);
-    automaticDownloadsSwitch_->setChecked(automaticDownloads_);
+    const QSignalBlocker blockChecks(m_automaticChecksSwitch);
+    const QSignalBlocker blockDownloads(m_automaticDownloadsSwitch);
+    m_automaticChecksSwitch->setChecked(m_automaticChecks);
+    m_automaticDownloadsSwitch->setChecked(m_automaticDownloads);
     // An interval none of the choices names shows no choice.
-    intervalPicker_->setCurrentIndex(intervalPicker_->findData(checkInterval_));
+    m_intervalPicker->setCurrentIndex(m_intervalPicker->findData(m_checkInterval));
     updateEnabledStates();
 }
 
 void UpdateView::setAutomaticChecks(bool on) {
-    automaticChecks_ = on;
-    if (Updater* updater = model_.updater()) {
+    m_automaticChecks = on;
+    if (Updater* updater = m_model.updater()) {
         updater->setAutomaticallyChecksForUpdates(on);
     }
     updateEnabledStates();
 }
 
 void UpdateView::setAutomaticDownloads(bool on) {
-    automaticDownloads_ = on;
-    if (Updater* updater = model_.updater()) {
+    m_automaticDownloads = on;
+    if (Updater* updater = m_model.updater()) {
         updater->setAutomaticallyDownloadsUpdates(on);
     }
 }
@@ -111,13 +112,13 @@ void UpdateView::setCheckInterval(int index) {
     if (index < 0) {
         return;
     }
-    checkInterval_ = intervalPicker_->itemData(index).toDouble();
-    if (Updater* updater = model_.updater()) {
-        updater->setUpdateCheckInterval(checkInterval_);
+    m_checkInterval = m_intervalPicker->itemData(index).toDouble();
+    if (Updater* updater = m_model.updater()) {
+        updater->setUpdateCheckInterval(m_checkInterval);
     }
 }
 
 void UpdateView::updateEnabledStates() {
-    automaticDownloadsSwitch_->setEnabled(automaticChecks_);
-    intervalPicker_->setEnabled(automaticChecks_);
+    m_automaticDownloadsSwitch->setEnabled(m_automaticChecks);
+    m_intervalPicker->setEnabled(m_automaticChecks);
 }

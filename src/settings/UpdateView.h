@@ -42,15 +42,15 @@ private:
     void setCheckInterval(int index);
     void updateEnabledStates();
 
-    UpdaterModel& model_;
+    UpdaterModel& m_model;
     // The view's copy of the updater's settings.
-    bool automaticChecks_ = false;
-    bool automaticDownloads_ = false;
-    double checkInterval_ = 86400;
+    bool m_automaticChecks = false;
+    bool m_automaticDownloads = false;
+    double m_checkInterval = 86400;
 
-    QCheckBox* automaticChecksSwitch_;
-    QCheckBox* automaticDownloadsSwitch_;
-    QComboBox* intervalPicker_;
-    QPushButton* checkButton_;
-    QLabel* checksOffNote_;
+    QCheckBox* m_automaticChecksSwitch;
+    QCheckBox* m_automaticDownloadsSwitch;
+    QComboBox* m_intervalPicker;
+    QPushButton* m_checkButton;
+    QLabel* m_checksOffNote;
 };

@@ -57,17 +57,17 @@ public:
     explicit QuorvaneApp(Parts parts, QObject* parent = nullptr);
     ~QuorvaneApp() override;
 
-    Workspace& workspace() const { return *workspace_; }
-    Preferences& preferences() const { return *preferences_; }
-    const Clock& clock() const { return *clock_; }
+    Workspace& workspace() const { return *m_workspace; }
+    Preferences& preferences() const { return *m_preferences; }
+    const Clock& clock() const { return *m_clock; }
     // For the views that paint glass: whether a translucent background blends.
-    const CompositorProbe& compositor() const { return *compositor_; }
-    Monitor& monitor() const { return *monitor_; }
-    UpdaterModel& updaterModel() const { return *updaterModel_; }
-    const ApplicationCommands& commands() const { return commands_; }
-    IntroductionWindowController& introduction() const { return *introduction_; }
-    StatusItem* statusItem() const { return statusItem_.get(); }
-    PanelWindow* panelWindow() const { return panelWindow_.get(); }
+    const CompositorProbe& compositor() const { return *m_compositor; }
+    Monitor& monitor() const { return *m_monitor; }
+    UpdaterModel& updaterModel() const { return *m_updaterModel; }
+    const ApplicationCommands& commands() const { return m_commands; }
+    IntroductionWindowController& introduction() const { return *m_introduction; }
+    StatusItem* statusItem() const { return m_statusItem.get(); }
+    PanelWindow* panelWindow() const { return m_panelWindow.get(); }
 
     // A click on the tray item: opens the panel under it, or closes the open panel.
     void togglePanel(const QPoint& clickPosition);
@@ -94,18 +94,18 @@ private:
     // What the settings window gets beyond the model: the Update tab's content and the tour.
     SettingsView::Parts settingsParts();
 
-    std::unique_ptr<Preferences> preferences_;
-    std::unique_ptr<Clock> clock_;
-    std::unique_ptr<CompositorProbe> compositor_;
+    std::unique_ptr<Preferences> m_preferences;
+    std::unique_ptr<Clock> m_clock;
+    std::unique_ptr<CompositorProbe> m_compositor;
     // Before the models: the first-launch rule reads the updater's marker before it starts.
-    std::unique_ptr<IntroductionWindowController> introduction_;
-    std::unique_ptr<Workspace> workspace_;
-    std::unique_ptr<Monitor> monitor_;
-    std::unique_ptr<UpdaterModel> updaterModel_;
-    ApplicationCommands commands_;
-    std::unique_ptr<StatusItem> statusItem_;
-    std::unique_ptr<BarView> barView_;
-    std::unique_ptr<PanelWindow> panelWindow_;
-    QPointer<QWidget> aboutWindow_;
-    QPointer<QWidget> settingsWindow_;
+    std::unique_ptr<IntroductionWindowController> m_introduction;
+    std::unique_ptr<Workspace> m_workspace;
+    std::unique_ptr<Monitor> m_monitor;
+    std::unique_ptr<UpdaterModel> m_updaterModel;
+    ApplicationCommands m_commands;
+    std::unique_ptr<StatusItem> m_statusItem;
+    std::unique_ptr<BarView> m_barView;
+    std::unique_ptr<PanelWindow> m_panelWindow;
+    QPointer<QWidget> m_aboutWindow;
+    QPointer<QWidget> m_settingsWindow;
 };

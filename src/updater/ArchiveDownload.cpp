@@ -10,16 +10,16 @@ ArchiveDownload::ArchiveDownload(QNetworkAccessManager& network, const Signature
                                  AppcastItem item, QString folder,
                                  HttpsTransfer::Options transferOptions, QObject* parent)
     : QObject(parent),
-      network_(network),
-      verifier_(verifier),
-      item_(std::move(item)),
-      folder_(std::move(folder)),
-      options_(std::move(transferOptions)),
-      name_(DownloadFileName::sanitised(item_.enclosureUrl)) {}
+      m_network(network),
+      m_verifier(verifier),
+      m_item(std::move(item)),
+      m_folder(std::move(folder)),
+      m_options(std::move(transferOptions)),
+      m_name(DownloadFileName::sanitised(m_item.enclosureUrl)) {}
 
 ArchiveDownload::~ArchiveDownload() {
-    if (!done_) {
-        transfer_.reset();
+    if (!m_done) {
+        m_transfer.reset();
         removePart();
     }
 }
@@ -28,44 +28,44 @@ void ArchiveDownload::start() {
     auto refuse = [this](UpdateError error) {
         QTimer::singleShot(0, this, [this, error] { finish({}, error); });
     };
-    if (!verifier_.hasKey()) {
+    if (!m_verifier.hasKey()) {
         refuse({UpdateError::Kind::NoPublicKey, {}});
         return;
     }
-    if (item_.edSignature.isEmpty()) {
+    if (m_item.edSignature.isEmpty()) {
         refuse({UpdateError::Kind::BadSignature, QStringLiteral("the feed gives no signature")});
         return;
     }
-    if (item_.enclosureLength < 0) {
+    if (m_item.enclosureLength < 0) {
         refuse({UpdateError::Kind::LengthMismatch, QStringLiteral("the feed gives no length")});
         return;
     }
-    if (!QDir().mkpath(folder_)) {
-        refuse({UpdateError::Kind::SaveFailed, QStringLiteral("cannot create ") + folder_});
+    if (!QDir().mkpath(m_folder)) {
+        refuse({UpdateError::Kind::SaveFailed, QStringLiteral("cannot create ") + m_folder});
         return;
     }
     // A .part of this name can only be a leftover of an earlier, interrupted download.
-    part_.setFileName(folder_ + u'/' + name_ + QStringLiteral(".part"));
-    QFile::remove(part_.fileName());
-    if (!part_.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+    m_part.setFileName(m_folder + u'/' + m_name + QStringLiteral(".part"));
+    QFile::remove(m_part.fileName());
+    if (!m_part.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
         refuse({UpdateError::Kind::SaveFailed,
-                part_.fileName() + QStringLiteral(": ") + part_.errorString()});
+                m_part.fileName() + QStringLiteral(": ") + m_part.errorString()});
         return;
     }
-    options_.sizeLimit = item_.enclosureLength;
-    options_.overLimit = UpdateError::Kind::LengthMismatch;
-    transfer_ = std::make_unique<HttpsTransfer>(
-        network_, item_.enclosureUrl, options_,
-        [this](const QByteArray& chunk) { return part_.write(chunk) == chunk.size(); });
-    connect(transfer_.get(), &HttpsTransfer::progress, this,
-            [this](qint64 received) { Q_EMIT progress(received, item_.enclosureLength); });
-    connect(transfer_.get(), &HttpsTransfer::finished, this, &ArchiveDownload::onTransferFinished);
-    transfer_->start();
+    m_options.sizeLimit = m_item.enclosureLength;
+    m_options.overLimit = UpdateError::Kind::LengthMismatch;
+    m_transfer = std::make_unique<HttpsTransfer>(
+        m_network, m_item.enclosureUrl, m_options,
+        [this](const QByteArray& chunk) { return m_part.write(chunk) == chunk.size(); });
+    connect(m_transfer.get(), &HttpsTransfer::progress, this,
+            [this](qint64 received) { Q_EMIT progress(received, m_item.enclosureLength); });
+    connect(m_transfer.get(), &HttpsTransfer::finished, this, &ArchiveDownload::onTransferFinished);
+    m_transfer->start();
 }
 
 void ArchiveDownload::cancel() {
-    if (transfer_) {
-        transfer_->cancel();
+    if (m_transfer) {
+        m_transfer->cancel();
     } else {
         finish({}, UpdateError{UpdateError::Kind::Cancelled, {}});
     }
@@ -76,27 +76,26 @@ void ArchiveDownload::onTransferFinished(const std::optional<UpdateError>& error
         finish({}, error);
         return;
     }
-    if (!part_.flush() || part_.error() != QFileDevice::NoError) {
-        finish({}, UpdateError{UpdateError::Kind::SaveFailed, part_.errorString()});
+    if (!m_part.flush() || m_part.error() != QFileDevice::NoError) {
+        finish({}, UpdateError{UpdateError::Kind::SaveFailed, m_part.errorString()});
         return;
     }
-    part_.close();
-    const qint64 received = transfer_->received();
-    if (received != item_.enclosureLength) {
-        finish(
-            {},
-            UpdateError{
-                UpdateError::Kind::LengthMismatch,
-                QStringLiteral("%1 of %2 bytes arrived").arg(received).arg(item_.enclosureLength)});
+    m_part.close();
+    const qint64 received = m_transfer->received();
+    if (received != m_item.enclosureLength) {
+        finish({}, UpdateError{UpdateError::Kind::LengthMismatch,
+                               QStringLiteral("%1 of %2 bytes arrived")
+                                   .arg(received)
+                                   .arg(m_item.enclosureLength)});
         return;
     }
-    if (!verifier_.verifyFile(part_.fileName(), item_.edSignature)) {
-        finish({}, UpdateError{UpdateError::Kind::BadSignature, name_});
+    if (!m_verifier.verifyFile(m_part.fileName(), m_item.edSignature)) {
+        finish({}, UpdateError{UpdateError::Kind::BadSignature, m_name});
         return;
     }
     QString reason;
     const auto saved =
-        DownloadFileName::moveWithoutOverwriting(part_.fileName(), folder_, name_, &reason);
+        DownloadFileName::moveWithoutOverwriting(m_part.fileName(), m_folder, m_name, &reason);
     if (!saved) {
         finish({}, UpdateError{UpdateError::Kind::SaveFailed, reason});
         return;
@@ -105,10 +104,10 @@ void ArchiveDownload::onTransferFinished(const std::optional<UpdateError>& error
 }
 
 void ArchiveDownload::finish(const QString& path, const std::optional<UpdateError>& error) {
-    if (done_) {
+    if (m_done) {
         return;
     }
-    done_ = true;
+    m_done = true;
     if (error) {
         removePart();
     }
@@ -116,9 +115,9 @@ void ArchiveDownload::finish(const QString& path, const std::optional<UpdateErro
 }
 
 void ArchiveDownload::removePart() {
-    if (part_.fileName().isEmpty()) {
+    if (m_part.fileName().isEmpty()) {
         return;
     }
-    part_.close();
-    QFile::remove(part_.fileName());
+    m_part.close();
+    QFile::remove(m_part.fileName());
 }

@@ -31,7 +31,7 @@ public:
 
     void start();
     void cancel();
-    const AppcastItem& item() const { return item_; }
+    const AppcastItem& item() const { return m_item; }
 
 Q_SIGNALS:
     void progress(qint64 received, qint64 total);
@@ -43,13 +43,13 @@ private:
     void finish(const QString& path, const std::optional<UpdateError>& error);
     void removePart();
 
-    QNetworkAccessManager& network_;
-    const SignatureVerifier& verifier_;
-    AppcastItem item_;
-    QString folder_;
-    HttpsTransfer::Options options_;
-    QString name_;
-    QFile part_;
-    std::unique_ptr<HttpsTransfer> transfer_;
-    bool done_ = false;
+    QNetworkAccessManager& m_network;
+    const SignatureVerifier& m_verifier;
+    AppcastItem m_item;
+    QString m_folder;
+    HttpsTransfer::Options m_options;
+    QString m_name;
+    QFile m_part;
+    std::unique_ptr<HttpsTransfer> m_transfer;
+    bool m_done = false;
 };

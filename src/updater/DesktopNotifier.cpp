@@ -6,12 +6,12 @@
 #include <QVariantMap>
 
 DesktopNotifier::DesktopNotifier(QString applicationName, QString desktopEntry, QDBusConnection bus)
-    : applicationName_(std::move(applicationName)),
-      desktopEntry_(std::move(desktopEntry)),
-      bus_(std::move(bus)) {}
+    : m_applicationName(std::move(applicationName)),
+      m_desktopEntry(std::move(desktopEntry)),
+      m_bus(std::move(bus)) {}
 
 void DesktopNotifier::notify(const QString& summary, const QString& body) const {
-    if (!bus_.isConnected()) {
+    if (!m_bus.isConnected()) {
         return;
     }
     QDBusMessage call = QDBusMessage::createMethodCall(
@@ -19,8 +19,8 @@ void DesktopNotifier::notify(const QString& summary, const QString& body) const 
         QStringLiteral("/org/freedesktop/Notifications"),
         QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("Notify"));
     // Servers may read the body as markup; escaping keeps a version text from becoming any.
-    call << applicationName_ << uint(0) << desktopEntry_ << summary << body.toHtmlEscaped()
-         << QStringList() << QVariantMap{{QStringLiteral("desktop-entry"), desktopEntry_}}
+    call << m_applicationName << uint(0) << m_desktopEntry << summary << body.toHtmlEscaped()
+         << QStringList() << QVariantMap{{QStringLiteral("desktop-entry"), m_desktopEntry}}
          << int(-1);
-    bus_.asyncCall(call);
+    m_bus.asyncCall(call);
 }

@@ -13,7 +13,7 @@ public:
     void notify(const QString& summary, const QString& body) const;
 
 private:
-    QString applicationName_;
-    QString desktopEntry_;
-    QDBusConnection bus_;
+    QString m_applicationName;
+    QString m_desktopEntry;
+    QDBusConnection m_bus;
 };

@@ -34,44 +34,44 @@ UpdateError errorFromReply(QNetworkReply::NetworkError code, const QString& text
 HttpsTransfer::HttpsTransfer(QNetworkAccessManager& network, QUrl url, Options options, Sink sink,
                              QObject* parent)
     : QObject(parent),
-      network_(network),
-      url_(std::move(url)),
-      options_(std::move(options)),
-      sink_(std::move(sink)) {
-    stallTimer_.setSingleShot(true);
-    deadlineTimer_.setSingleShot(true);
-    connect(&stallTimer_, &QTimer::timeout, this, [this] {
+      m_network(network),
+      m_url(std::move(url)),
+      m_options(std::move(options)),
+      m_sink(std::move(sink)) {
+    m_stallTimer.setSingleShot(true);
+    m_deadlineTimer.setSingleShot(true);
+    connect(&m_stallTimer, &QTimer::timeout, this, [this] {
         fail({UpdateError::Kind::TimedOut, QStringLiteral("no data for %1 ms from %2")
-                                               .arg(options_.stallTimeoutMs)
-                                               .arg(url_.host())});
+                                               .arg(m_options.stallTimeoutMs)
+                                               .arg(m_url.host())});
     });
-    connect(&deadlineTimer_, &QTimer::timeout, this, [this] {
+    connect(&m_deadlineTimer, &QTimer::timeout, this, [this] {
         fail({UpdateError::Kind::TimedOut,
-              QStringLiteral("not done within %1 ms").arg(options_.deadlineMs)});
+              QStringLiteral("not done within %1 ms").arg(m_options.deadlineMs)});
     });
 }
 
 HttpsTransfer::~HttpsTransfer() {
-    if (reply_) {
-        reply_->disconnect(this);
-        reply_->abort();
-        reply_->deleteLater();
+    if (m_reply) {
+        m_reply->disconnect(this);
+        m_reply->abort();
+        m_reply->deleteLater();
     }
 }
 
 void HttpsTransfer::start() {
-    if (!isHttps(url_)) {
+    if (!isHttps(m_url)) {
         // Refused before any connection is made: nothing travels in the clear.
         QTimer::singleShot(0, this, [this] {
-            complete(UpdateError{UpdateError::Kind::NotHttps, url_.toDisplayString()});
+            complete(UpdateError{UpdateError::Kind::NotHttps, m_url.toDisplayString()});
         });
         return;
     }
-    QNetworkRequest request(url_);
+    QNetworkRequest request(m_url);
     QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
     tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
-    if (!options_.extraCaCertificates.isEmpty()) {
-        tls.addCaCertificates(options_.extraCaCertificates);
+    if (!m_options.extraCaCertificates.isEmpty()) {
+        tls.addCaCertificates(m_options.extraCaCertificates);
     }
     request.setSslConfiguration(tls);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
@@ -82,14 +82,14 @@ void HttpsTransfer::start() {
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
     request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
 
-    reply_ = network_.get(request);
-    connect(reply_, &QNetworkReply::redirected, this, &HttpsTransfer::onRedirected);
-    connect(reply_, &QNetworkReply::metaDataChanged, this, &HttpsTransfer::onMetaData);
-    connect(reply_, &QNetworkReply::readyRead, this, &HttpsTransfer::onReadyRead);
-    connect(reply_, &QNetworkReply::finished, this, &HttpsTransfer::onFinished);
-    stallTimer_.start(options_.stallTimeoutMs);
-    if (options_.deadlineMs > 0) {
-        deadlineTimer_.start(options_.deadlineMs);
+    m_reply = m_network.get(request);
+    connect(m_reply, &QNetworkReply::redirected, this, &HttpsTransfer::onRedirected);
+    connect(m_reply, &QNetworkReply::metaDataChanged, this, &HttpsTransfer::onMetaData);
+    connect(m_reply, &QNetworkReply::readyRead, this, &HttpsTransfer::onReadyRead);
+    connect(m_reply, &QNetworkReply::finished, this, &HttpsTransfer::onFinished);
+    m_stallTimer.start(m_options.stallTimeoutMs);
+    if (m_options.deadlineMs > 0) {
+        m_deadlineTimer.start(m_options.deadlineMs);
     }
 }
 
@@ -102,12 +102,12 @@ void HttpsTransfer::onRedirected(const QUrl& target) {
         fail({UpdateError::Kind::InsecureRedirect, target.toDisplayString()});
         return;
     }
-    stallTimer_.start(options_.stallTimeoutMs);
-    Q_EMIT reply_->redirectAllowed();
+    m_stallTimer.start(m_options.stallTimeoutMs);
+    Q_EMIT m_reply->redirectAllowed();
 }
 
 std::optional<UpdateError> HttpsTransfer::statusError() const {
-    const QVariant status = reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    const QVariant status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (status.isValid() && status.toInt() != 200) {
         return UpdateError{UpdateError::Kind::ServerError,
                            QStringLiteral("HTTP status %1").arg(status.toInt())};
@@ -116,54 +116,54 @@ std::optional<UpdateError> HttpsTransfer::statusError() const {
 }
 
 void HttpsTransfer::onMetaData() {
-    if (const QVariant status = reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (const QVariant status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         status.isValid() && status.toInt() >= 300 && status.toInt() < 400) {
         return;  // a redirect: judged by onRedirected
     }
     if (statusError()) {
         return;  // judged when the reply finishes; its body is not ours to keep
     }
-    const QVariant length = reply_->header(QNetworkRequest::ContentLengthHeader);
-    if (length.isValid() && length.toLongLong() > options_.sizeLimit) {
-        fail({options_.overLimit, QStringLiteral("announced %1 bytes, limit %2")
-                                      .arg(length.toLongLong())
-                                      .arg(options_.sizeLimit)});
+    const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
+    if (length.isValid() && length.toLongLong() > m_options.sizeLimit) {
+        fail({m_options.overLimit, QStringLiteral("announced %1 bytes, limit %2")
+                                       .arg(length.toLongLong())
+                                       .arg(m_options.sizeLimit)});
     }
 }
 
 void HttpsTransfer::onReadyRead() {
-    if (done_ || !reply_) {
+    if (m_done || !m_reply) {
         return;
     }
     if (statusError()) {
-        reply_->readAll();  // an error page, not the content asked for
+        m_reply->readAll();  // an error page, not the content asked for
         return;
     }
-    const QByteArray chunk = reply_->readAll();
-    if (received_ + chunk.size() > options_.sizeLimit) {
-        fail({options_.overLimit,
-              QStringLiteral("more than %1 bytes arrived").arg(options_.sizeLimit)});
+    const QByteArray chunk = m_reply->readAll();
+    if (m_received + chunk.size() > m_options.sizeLimit) {
+        fail({m_options.overLimit,
+              QStringLiteral("more than %1 bytes arrived").arg(m_options.sizeLimit)});
         return;
     }
-    received_ += chunk.size();
-    stallTimer_.start(options_.stallTimeoutMs);
-    if (!sink_(chunk)) {
+    m_received += chunk.size();
+    m_stallTimer.start(m_options.stallTimeoutMs);
+    if (!m_sink(chunk)) {
         fail({UpdateError::Kind::SaveFailed, QStringLiteral("the data could not be stored")});
         return;
     }
-    Q_EMIT progress(received_);
+    Q_EMIT progress(m_received);
 }
 
 void HttpsTransfer::onFinished() {
-    if (done_ || !reply_) {
+    if (m_done || !m_reply) {
         return;
     }
-    if (reply_->error() != QNetworkReply::NoError) {
-        complete(failure_ ? failure_ : errorFromReply(reply_->error(), reply_->errorString()));
+    if (m_reply->error() != QNetworkReply::NoError) {
+        complete(m_failure ? m_failure : errorFromReply(m_reply->error(), m_reply->errorString()));
         return;
     }
     onReadyRead();
-    if (done_) {
+    if (m_done) {
         return;
     }
     if (auto error = statusError()) {
@@ -174,23 +174,23 @@ void HttpsTransfer::onFinished() {
 }
 
 void HttpsTransfer::fail(UpdateError error) {
-    if (done_) {
+    if (m_done) {
         return;
     }
-    failure_ = error;
-    complete(failure_);
+    m_failure = error;
+    complete(m_failure);
 }
 
 void HttpsTransfer::complete(const std::optional<UpdateError>& error) {
-    if (done_) {
+    if (m_done) {
         return;
     }
-    done_ = true;
-    stallTimer_.stop();
-    deadlineTimer_.stop();
-    if (reply_) {
-        QNetworkReply* reply = reply_;
-        reply_ = nullptr;
+    m_done = true;
+    m_stallTimer.stop();
+    m_deadlineTimer.stop();
+    if (m_reply) {
+        QNetworkReply* reply = m_reply;
+        m_reply = nullptr;
         reply->disconnect(this);
         reply->abort();
         reply->deleteLater();

@@ -39,7 +39,7 @@ public:
 
     void start();
     void cancel();
-    qint64 received() const { return received_; }
+    qint64 received() const { return m_received; }
 
 Q_SIGNALS:
     void progress(qint64 received);
@@ -54,14 +54,14 @@ private:
     void complete(const std::optional<UpdateError>& error);
     std::optional<UpdateError> statusError() const;
 
-    QNetworkAccessManager& network_;
-    QUrl url_;
-    Options options_;
-    Sink sink_;
-    QPointer<QNetworkReply> reply_;
-    QTimer stallTimer_;
-    QTimer deadlineTimer_;
-    qint64 received_ = 0;
-    std::optional<UpdateError> failure_;
-    bool done_ = false;
+    QNetworkAccessManager& m_network;
+    QUrl m_url;
+    Options m_options;
+    Sink m_sink;
+    QPointer<QNetworkReply> m_reply;
+    QTimer m_stallTimer;
+    QTimer m_deadlineTimer;
+    qint64 m_received = 0;
+    std::optional<UpdateError> m_failure;
+    bool m_done = false;
 };

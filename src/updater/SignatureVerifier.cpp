@@ -19,7 +19,7 @@ SignatureVerifier::SignatureVerifier(const QString& publicKeyBase64) {
     if (sodium_init() < 0) {
         return;  // no working libsodium: nothing can be verified, so nothing is accepted
     }
-    publicKey_ = decodeBase64(publicKeyBase64, crypto_sign_PUBLICKEYBYTES).value_or(QByteArray());
+    m_publicKey = decodeBase64(publicKeyBase64, crypto_sign_PUBLICKEYBYTES).value_or(QByteArray());
 }
 
 bool SignatureVerifier::verifyFile(const QString& path, const QString& signatureBase64) const {
@@ -40,5 +40,5 @@ bool SignatureVerifier::verifyFile(const QString& path, const QString& signature
     return crypto_sign_verify_detached(
                reinterpret_cast<const unsigned char*>(signature->constData()), content,
                static_cast<unsigned long long>(size),
-               reinterpret_cast<const unsigned char*>(publicKey_.constData())) == 0;
+               reinterpret_cast<const unsigned char*>(m_publicKey.constData())) == 0;
 }

@@ -9,10 +9,10 @@ class SignatureVerifier {
 public:
     explicit SignatureVerifier(const QString& publicKeyBase64);
 
-    bool hasKey() const { return !publicKey_.isEmpty(); }
+    bool hasKey() const { return !m_publicKey.isEmpty(); }
     // True only when the file's whole content carries a valid signature (64 bytes of base64).
     bool verifyFile(const QString& path, const QString& signatureBase64) const;
 
 private:
-    QByteArray publicKey_;
+    QByteArray m_publicKey;
 };

@@ -21,7 +21,7 @@ QMessageBox* messageBox(QMessageBox::Icon icon, const QString& text, const QStri
 }  // namespace
 
 StandardUserDriver::StandardUserDriver(QString applicationName)
-    : applicationName_(std::move(applicationName)) {}
+    : m_applicationName(std::move(applicationName)) {}
 
 StandardUserDriver::~StandardUserDriver() {
     dismiss();
@@ -29,7 +29,7 @@ StandardUserDriver::~StandardUserDriver() {
 
 void StandardUserDriver::present(QWidget* window) {
     dismiss();
-    window_ = window;
+    m_window = window;
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->show();
     window->raise();
@@ -40,12 +40,12 @@ void StandardUserDriver::present(QWidget* window) {
 void StandardUserDriver::showUpToDate(const QString& currentVersion) {
     present(messageBox(
         QMessageBox::Information, tr("You're up to date"),
-        tr("%1 %2 is the newest version available.").arg(applicationName_, currentVersion)));
+        tr("%1 %2 is the newest version available.").arg(m_applicationName, currentVersion)));
 }
 
 void StandardUserDriver::showUpdateFound(const AppcastItem& item, const QString& currentVersion,
                                          std::function<void(UpdateChoice)> reply) {
-    auto* dialog = new UpdateAvailableDialog(item, applicationName_, currentVersion);
+    auto* dialog = new UpdateAvailableDialog(item, m_applicationName, currentVersion);
     QObject::connect(dialog, &UpdateAvailableDialog::chosen, dialog,
                      [reply = std::move(reply)](UpdateChoice choice) { reply(choice); });
     present(dialog);
@@ -53,7 +53,7 @@ void StandardUserDriver::showUpdateFound(const AppcastItem& item, const QString&
 
 void StandardUserDriver::showDownloadProgress(qint64 received, qint64 total,
                                               std::function<void()> cancel) {
-    if (!progress_) {
+    if (!m_progress) {
         auto* dialog = new QProgressDialog(tr("Downloading the update…"), tr("Cancel"), 0, 100);
         dialog->setWindowTitle(tr("Software Update"));
         dialog->setMinimumDuration(0);
@@ -61,11 +61,11 @@ void StandardUserDriver::showDownloadProgress(qint64 received, qint64 total,
         dialog->setAutoReset(false);
         QObject::connect(dialog, &QProgressDialog::canceled, dialog,
                          [cancel = std::move(cancel)] { cancel(); });
-        progress_ = dialog;
+        m_progress = dialog;
         present(dialog);
     }
     // Percent, so sizes past the range of int still show.
-    progress_->setValue(total > 0 ? int(received * 100 / total) : 0);
+    m_progress->setValue(total > 0 ? int(received * 100 / total) : 0);
 }
 
 void StandardUserDriver::showDownloaded(const QString& path) {
@@ -81,9 +81,9 @@ void StandardUserDriver::showError(const QString& message) {
 }
 
 void StandardUserDriver::dismiss() {
-    if (window_) {
-        QWidget* window = window_;
-        window_ = nullptr;
+    if (m_window) {
+        QWidget* window = m_window;
+        m_window = nullptr;
         // A dialog closed by the program is not an answer from the user.
         window->blockSignals(true);
         window->close();

@@ -23,12 +23,12 @@ public:
     void dismiss() override;
 
     // The window shown now, if any (tests look at it).
-    QWidget* currentWindow() const { return window_; }
+    QWidget* currentWindow() const { return m_window; }
 
 private:
     void present(QWidget* window);
 
-    QString applicationName_;
-    QPointer<QWidget> window_;
-    QPointer<QProgressDialog> progress_;
+    QString m_applicationName;
+    QPointer<QWidget> m_window;
+    QPointer<QProgressDialog> m_progress;
 };

@@ -84,10 +84,10 @@ QString UpdateAvailableDialog::plainReleaseNotes(const QString& notes) {
 }
 
 void UpdateAvailableDialog::choose(UserDriver::UpdateChoice choice) {
-    if (answered_) {
+    if (m_answered) {
         return;
     }
-    answered_ = true;
+    m_answered = true;
     Q_EMIT chosen(choice);
     if (choice == UserDriver::UpdateChoice::RemindMeLater) {
         reject();

@@ -24,5 +24,5 @@ Q_SIGNALS:
 private:
     void choose(UserDriver::UpdateChoice choice);
 
-    bool answered_ = false;
+    bool m_answered = false;
 };

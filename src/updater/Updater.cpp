@@ -17,66 +17,66 @@ Q_LOGGING_CATEGORY(lcUpdater, "quorvane.updater", QtInfoMsg)
 Updater::Updater(Configuration configuration, std::unique_ptr<UserDriver> userDriver,
                  UpdaterDelegate* delegate, const Clock& clock, Reveal reveal, QObject* parent)
     : QObject(parent),
-      configuration_(std::move(configuration)),
-      userDriver_(std::move(userDriver)),
-      delegate_(delegate),
-      clock_(clock),
-      reveal_(std::move(reveal)),
-      settings_(configuration_.settingsFilePath),
-      verifier_(configuration_.publicKey),
-      notifier_(std::make_unique<DesktopNotifier>(configuration_.applicationName,
-                                                  configuration_.desktopEntry)) {
-    network_.setRedirectPolicy(QNetworkRequest::UserVerifiedRedirectPolicy);
+      m_configuration(std::move(configuration)),
+      m_userDriver(std::move(userDriver)),
+      m_delegate(delegate),
+      m_clock(clock),
+      m_reveal(std::move(reveal)),
+      m_settings(m_configuration.settingsFilePath),
+      m_verifier(m_configuration.publicKey),
+      m_notifier(std::make_unique<DesktopNotifier>(m_configuration.applicationName,
+                                                   m_configuration.desktopEntry)) {
+    m_network.setRedirectPolicy(QNetworkRequest::UserVerifiedRedirectPolicy);
 }
 
 Updater::~Updater() = default;
 
 std::optional<QString> Updater::start() {
-    settings_.markLaunched();
-    const QUrl& feed = configuration_.feedUrl;
+    m_settings.markLaunched();
+    const QUrl& feed = m_configuration.feedUrl;
     std::optional<QString> problem;
     if (!feed.isEmpty() &&
         (!feed.isValid() || feed.scheme() != QLatin1String("https") || feed.host().isEmpty())) {
         problem = QStringLiteral("the update feed address %1 is not an HTTPS address")
                       .arg(feed.toDisplayString());
-    } else if (!configuration_.publicKey.isEmpty() && !verifier_.hasKey()) {
+    } else if (!m_configuration.publicKey.isEmpty() && !m_verifier.hasKey()) {
         problem = QStringLiteral("the update signing key is not a base64 Ed25519 public key");
     }
-    started_ = !problem;
+    m_started = !problem;
     setBusy(false);
     return problem;
 }
 
 bool Updater::canCheckForUpdates() const {
-    return started_ && !busy_ && !configuration_.feedUrl.isEmpty();
+    return m_started && !m_busy && !m_configuration.feedUrl.isEmpty();
 }
 
 bool Updater::automaticallyChecksForUpdates() const {
-    return settings_.automaticChecks();
+    return m_settings.automaticChecks();
 }
 
 void Updater::setAutomaticallyChecksForUpdates(bool on) {
-    settings_.setAutomaticChecks(on);
+    m_settings.setAutomaticChecks(on);
 }
 
 bool Updater::automaticallyDownloadsUpdates() const {
-    return settings_.automaticDownloads();
+    return m_settings.automaticDownloads();
 }
 
 void Updater::setAutomaticallyDownloadsUpdates(bool on) {
-    settings_.setAutomaticDownloads(on);
+    m_settings.setAutomaticDownloads(on);
 }
 
 double Updater::updateCheckInterval() const {
-    return settings_.checkInterval();
+    return m_settings.checkInterval();
 }
 
 void Updater::setUpdateCheckInterval(double seconds) {
-    settings_.setCheckInterval(seconds);
+    m_settings.setCheckInterval(seconds);
 }
 
 std::optional<QDateTime> Updater::lastUpdateCheckDate() const {
-    return settings_.lastCheck();
+    return m_settings.lastCheck();
 }
 
 void Updater::checkForUpdates() {
@@ -106,8 +106,8 @@ std::optional<AppcastItem> Updater::bestUpdate(const QList<AppcastItem>& items,
 
 HttpsTransfer::Options Updater::transferOptions() const {
     HttpsTransfer::Options options;
-    options.extraCaCertificates = configuration_.extraCaCertificates;
-    options.stallTimeoutMs = configuration_.stallTimeoutMs;
+    options.extraCaCertificates = m_configuration.extraCaCertificates;
+    options.stallTimeoutMs = m_configuration.stallTimeoutMs;
     return options;
 }
 
@@ -116,61 +116,61 @@ void Updater::beginCheck(Mode mode) {
         return;
     }
     setBusy(true);
-    feed_.clear();
+    m_feed.clear();
     HttpsTransfer::Options options = transferOptions();
-    options.deadlineMs = configuration_.feedDeadlineMs;
+    options.deadlineMs = m_configuration.feedDeadlineMs;
     options.sizeLimit = kFeedSizeLimit;
     options.overLimit = UpdateError::Kind::FeedTooLarge;
-    feedTransfer_ = std::make_unique<HttpsTransfer>(network_, configuration_.feedUrl, options,
-                                                    [this](const QByteArray& chunk) {
-                                                        feed_ += chunk;
-                                                        return true;
-                                                    });
-    connect(feedTransfer_.get(), &HttpsTransfer::finished, this,
+    m_feedTransfer = std::make_unique<HttpsTransfer>(m_network, m_configuration.feedUrl, options,
+                                                     [this](const QByteArray& chunk) {
+                                                         m_feed += chunk;
+                                                         return true;
+                                                     });
+    connect(m_feedTransfer.get(), &HttpsTransfer::finished, this,
             [this, mode](const std::optional<UpdateError>& error) { onFeedFinished(mode, error); });
-    feedTransfer_->start();
+    m_feedTransfer->start();
 }
 
 void Updater::onFeedFinished(Mode mode, const std::optional<UpdateError>& transferError) {
-    feedTransfer_.release()->deleteLater();
-    settings_.setLastCheck(clock_.now());
+    m_feedTransfer.release()->deleteLater();
+    m_settings.setLastCheck(m_clock.now());
 
     std::optional<UpdateError> error = transferError;
     QList<AppcastItem> items;
     if (!error) {
-        AppcastParser::Result parsed = AppcastParser::parse(feed_, configuration_.feedUrl);
+        AppcastParser::Result parsed = AppcastParser::parse(m_feed, m_configuration.feedUrl);
         if (!parsed.error.isEmpty()) {
             error = UpdateError{UpdateError::Kind::MalformedFeed, parsed.error};
         }
         items = std::move(parsed.items);
     }
-    feed_.clear();
+    m_feed.clear();
     if (error) {
         qCInfo(lcUpdater) << "update check failed:" << error->logText();
         setBusy(false);
         if (mode == Mode::UserInitiated) {
-            userDriver_->showError(error->userMessage());
+            m_userDriver->showError(error->userMessage());
         }
         return;
     }
 
     // Asked for by the user, a skipped version is offered all the same.
-    const QString skipped = mode == Mode::Silent ? settings_.skippedVersion() : QString();
+    const QString skipped = mode == Mode::Silent ? m_settings.skippedVersion() : QString();
     const std::optional<AppcastItem> update =
-        bestUpdate(items, configuration_.currentVersion, skipped);
+        bestUpdate(items, m_configuration.currentVersion, skipped);
     if (!update) {
         setBusy(false);
-        delegate_->didNotFindUpdate();
+        m_delegate->didNotFindUpdate();
         if (mode == Mode::UserInitiated) {
-            userDriver_->showUpToDate(configuration_.currentVersion);
+            m_userDriver->showUpToDate(m_configuration.currentVersion);
         }
         return;
     }
-    delegate_->didFindValidUpdate(*update);
+    m_delegate->didFindValidUpdate(*update);
     if (mode == Mode::UserInitiated) {
         setBusy(false);
         offerToUser(*update);
-    } else if (settings_.automaticDownloads() && canDownload()) {
+    } else if (m_settings.automaticDownloads() && canDownload()) {
         download(*update, Mode::Silent);
     } else {
         setBusy(false);
@@ -179,12 +179,12 @@ void Updater::onFeedFinished(Mode mode, const std::optional<UpdateError>& transf
 }
 
 void Updater::offerToUser(const AppcastItem& item) {
-    userDriver_->showUpdateFound(
-        item, configuration_.currentVersion, [this, item](UserDriver::UpdateChoice choice) {
+    m_userDriver->showUpdateFound(
+        item, m_configuration.currentVersion, [this, item](UserDriver::UpdateChoice choice) {
             switch (choice) {
                 case UserDriver::UpdateChoice::Download:
                     if (!canDownload()) {
-                        userDriver_->showError(
+                        m_userDriver->showError(
                             UpdateError{UpdateError::Kind::NoPublicKey, {}}.userMessage());
                     } else if (canCheckForUpdates()) {
                         setBusy(true);
@@ -192,7 +192,7 @@ void Updater::offerToUser(const AppcastItem& item) {
                     }
                     break;
                 case UserDriver::UpdateChoice::SkipThisVersion:
-                    settings_.setSkippedVersion(item.version);
+                    m_settings.setSkippedVersion(item.version);
                     break;
                 case UserDriver::UpdateChoice::RemindMeLater:
                     break;
@@ -201,40 +201,40 @@ void Updater::offerToUser(const AppcastItem& item) {
 }
 
 void Updater::download(const AppcastItem& item, Mode mode) {
-    QString folder = configuration_.downloadFolder;
+    QString folder = m_configuration.downloadFolder;
     if (folder.isEmpty()) {
         folder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
     }
-    download_ =
-        std::make_unique<ArchiveDownload>(network_, verifier_, item, folder, transferOptions());
+    m_download =
+        std::make_unique<ArchiveDownload>(m_network, m_verifier, item, folder, transferOptions());
     if (mode == Mode::UserInitiated) {
-        connect(download_.get(), &ArchiveDownload::progress, this,
+        connect(m_download.get(), &ArchiveDownload::progress, this,
                 [this](qint64 received, qint64 total) {
-                    userDriver_->showDownloadProgress(received, total, [this] {
-                        if (download_) {
-                            download_->cancel();
+                    m_userDriver->showDownloadProgress(received, total, [this] {
+                        if (m_download) {
+                            m_download->cancel();
                         }
                     });
                 });
     }
-    connect(download_.get(), &ArchiveDownload::finished, this,
+    connect(m_download.get(), &ArchiveDownload::finished, this,
             [this, mode](const QString& path, const std::optional<UpdateError>& error) {
                 onDownloadFinished(mode, path, error);
             });
-    download_->start();
+    m_download->start();
 }
 
 void Updater::onDownloadFinished(Mode mode, const QString& path,
                                  const std::optional<UpdateError>& error) {
-    const AppcastItem item = download_->item();
-    download_.release()->deleteLater();
+    const AppcastItem item = m_download->item();
+    m_download.release()->deleteLater();
     setBusy(false);
     if (error) {
         qCInfo(lcUpdater) << "download failed:" << error->logText();
         if (mode == Mode::UserInitiated) {
-            userDriver_->dismiss();
+            m_userDriver->dismiss();
             if (error->kind != UpdateError::Kind::Cancelled) {
-                userDriver_->showError(error->userMessage());
+                m_userDriver->showError(error->userMessage());
             }
         } else {
             notifyAvailable(item);
@@ -242,32 +242,32 @@ void Updater::onDownloadFinished(Mode mode, const QString& path,
         return;
     }
     if (mode == Mode::UserInitiated) {
-        userDriver_->dismiss();
-        if (reveal_) {
-            reveal_(path);
+        m_userDriver->dismiss();
+        if (m_reveal) {
+            m_reveal(path);
         }
-        userDriver_->showDownloaded(path);
+        m_userDriver->showDownloaded(path);
         return;
     }
-    notifier_->notify(
-        tr("%1 %2 has been downloaded").arg(configuration_.applicationName, item.displayVersion()),
+    m_notifier->notify(
+        tr("%1 %2 has been downloaded").arg(m_configuration.applicationName, item.displayVersion()),
         tr("It is in your download folder as %1, with its signature checked. "
            "Install it when it suits you.")
             .arg(QFileInfo(path).fileName()));
 }
 
 void Updater::notifyAvailable(const AppcastItem& item) const {
-    notifier_->notify(
-        tr("%1 %2 is available").arg(configuration_.applicationName, item.displayVersion()),
+    m_notifier->notify(
+        tr("%1 %2 is available").arg(m_configuration.applicationName, item.displayVersion()),
         tr("Open the %1 panel and choose Update available to get it.")
-            .arg(configuration_.applicationName));
+            .arg(m_configuration.applicationName));
 }
 
 void Updater::setBusy(bool busy) {
-    busy_ = busy;
+    m_busy = busy;
     const bool canCheck = canCheckForUpdates();
-    if (canCheck != lastCanCheck_) {
-        lastCanCheck_ = canCheck;
+    if (canCheck != m_lastCanCheck) {
+        m_lastCanCheck = canCheck;
         Q_EMIT canCheckForUpdatesChanged(canCheck);
     }
 }

@@ -64,8 +64,8 @@ public:
 
     // False before start, without a usable feed address, and while a check or download runs.
     bool canCheckForUpdates() const;
-    bool canDownload() const { return verifier_.hasKey(); }
-    const Configuration& configuration() const { return configuration_; }
+    bool canDownload() const { return m_verifier.hasKey(); }
+    const Configuration& configuration() const { return m_configuration; }
 
     bool automaticallyChecksForUpdates() const;
     void setAutomaticallyChecksForUpdates(bool on);
@@ -101,19 +101,19 @@ private:
     void setBusy(bool busy);
     HttpsTransfer::Options transferOptions() const;
 
-    Configuration configuration_;
-    std::unique_ptr<UserDriver> userDriver_;
-    UpdaterDelegate* delegate_;
-    const Clock& clock_;
-    Reveal reveal_;
-    UpdaterSettings settings_;
-    SignatureVerifier verifier_;
-    std::unique_ptr<DesktopNotifier> notifier_;
-    QNetworkAccessManager network_;
-    std::unique_ptr<HttpsTransfer> feedTransfer_;
-    QByteArray feed_;
-    std::unique_ptr<ArchiveDownload> download_;
-    bool started_ = false;
-    bool busy_ = false;
-    bool lastCanCheck_ = false;
+    Configuration m_configuration;
+    std::unique_ptr<UserDriver> m_userDriver;
+    UpdaterDelegate* m_delegate;
+    const Clock& m_clock;
+    Reveal m_reveal;
+    UpdaterSettings m_settings;
+    SignatureVerifier m_verifier;
+    std::unique_ptr<DesktopNotifier> m_notifier;
+    QNetworkAccessManager m_network;
+    std::unique_ptr<HttpsTransfer> m_feedTransfer;
+    QByteArray m_feed;
+    std::unique_ptr<ArchiveDownload> m_download;
+    bool m_started = false;
+    bool m_busy = false;
+    bool m_lastCanCheck = false;
 };

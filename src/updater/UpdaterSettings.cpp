@@ -12,13 +12,13 @@ const QString kHasLaunchedBefore = QStringLiteral("Updater/hasLaunchedBefore");
 }  // namespace
 
 UpdaterSettings::UpdaterSettings(const QString& filePath)
-    : settings_(std::make_unique<QSettings>(filePath, QSettings::IniFormat)) {}
+    : m_settings(std::make_unique<QSettings>(filePath, QSettings::IniFormat)) {}
 
 UpdaterSettings::~UpdaterSettings() = default;
 
 std::optional<bool> UpdaterSettings::readBool(const QString& key) const {
     // INI keeps text: only the two words a bool is written as count.
-    const QString text = settings_->value(key).toString();
+    const QString text = m_settings->value(key).toString();
     if (text == QLatin1String("true")) {
         return true;
     }
@@ -29,8 +29,8 @@ std::optional<bool> UpdaterSettings::readBool(const QString& key) const {
 }
 
 void UpdaterSettings::write(const QString& key, const QVariant& value) {
-    settings_->setValue(key, value);
-    settings_->sync();
+    m_settings->setValue(key, value);
+    m_settings->sync();
 }
 
 bool UpdaterSettings::automaticChecks() const {
@@ -51,7 +51,7 @@ void UpdaterSettings::setAutomaticDownloads(bool on) {
 
 double UpdaterSettings::checkInterval() const {
     bool ok = false;
-    const double seconds = settings_->value(kCheckInterval).toString().toDouble(&ok);
+    const double seconds = m_settings->value(kCheckInterval).toString().toDouble(&ok);
     return ok && std::isfinite(seconds) && seconds > 0 ? seconds : kDefaultCheckInterval;
 }
 
@@ -63,7 +63,7 @@ void UpdaterSettings::setCheckInterval(double seconds) {
 
 std::optional<QDateTime> UpdaterSettings::lastCheck() const {
     const QDateTime when =
-        QDateTime::fromString(settings_->value(kLastCheck).toString(), Qt::ISODateWithMs);
+        QDateTime::fromString(m_settings->value(kLastCheck).toString(), Qt::ISODateWithMs);
     if (!when.isValid()) {
         return std::nullopt;
     }
@@ -75,7 +75,7 @@ void UpdaterSettings::setLastCheck(const QDateTime& when) {
 }
 
 QString UpdaterSettings::skippedVersion() const {
-    return settings_->value(kSkippedVersion).toString();
+    return m_settings->value(kSkippedVersion).toString();
 }
 
 void UpdaterSettings::setSkippedVersion(const QString& version) {

@@ -39,5 +39,5 @@ private:
     std::optional<bool> readBool(const QString& key) const;
     void write(const QString& key, const QVariant& value);
 
-    std::unique_ptr<QSettings> settings_;
+    std::unique_ptr<QSettings> m_settings;
 };

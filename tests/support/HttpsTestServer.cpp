@@ -7,36 +7,37 @@
 HttpsTestServer::HttpsTestServer() : HttpsTestServer(QSslCertificate(), QSslKey()) {}
 
 HttpsTestServer::HttpsTestServer(const QSslCertificate& certificate, const QSslKey& key)
-    : tls_(!certificate.isNull()) {
-    if (tls_) {
+    : m_tls(!certificate.isNull()) {
+    if (m_tls) {
         auto server = std::make_unique<QSslServer>();
         QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
         configuration.setLocalCertificate(certificate);
         configuration.setPrivateKey(key);
         configuration.setPeerVerifyMode(QSslSocket::VerifyNone);  // clients show no certificate
         server->setSslConfiguration(configuration);
-        server_ = std::move(server);
+        m_server = std::move(server);
     } else {
-        server_ = std::make_unique<QTcpServer>();
+        m_server = std::make_unique<QTcpServer>();
     }
-    connect(server_.get(), &QTcpServer::pendingConnectionAvailable, this, &HttpsTestServer::accept);
+    connect(m_server.get(), &QTcpServer::pendingConnectionAvailable, this,
+            &HttpsTestServer::accept);
 }
 
 HttpsTestServer::~HttpsTestServer() = default;
 
 bool HttpsTestServer::listen() {
-    return server_->listen(QHostAddress::LocalHost, 0);
+    return m_server->listen(QHostAddress::LocalHost, 0);
 }
 
 QUrl HttpsTestServer::url(const QString& path) const {
     return QUrl(QStringLiteral("%1://127.0.0.1:%2%3")
-                    .arg(tls_ ? u"https"_qs : u"http"_qs)
-                    .arg(server_->serverPort())
+                    .arg(m_tls ? u"https"_qs : u"http"_qs)
+                    .arg(m_server->serverPort())
                     .arg(path));
 }
 
 void HttpsTestServer::serve(const QByteArray& path, Response response) {
-    routes_.insert(path, std::move(response));
+    m_routes.insert(path, std::move(response));
 }
 
 void HttpsTestServer::redirect(const QByteArray& path, const QUrl& target) {
@@ -46,7 +47,7 @@ void HttpsTestServer::redirect(const QByteArray& path, const QUrl& target) {
 }
 
 void HttpsTestServer::accept() {
-    while (QTcpSocket* socket = server_->nextPendingConnection()) {
+    while (QTcpSocket* socket = m_server->nextPendingConnection()) {
         ++connections;
         socket->setParent(this);
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
@@ -58,17 +59,17 @@ void HttpsTestServer::accept() {
 }
 
 void HttpsTestServer::onReadyRead(QTcpSocket* socket) {
-    QByteArray& buffer = pending_[socket];
+    QByteArray& buffer = m_pending[socket];
     buffer += socket->readAll();
     const qsizetype headerEnd = buffer.indexOf("\r\n\r\n");
     if (headerEnd < 0) {
         return;
     }
     const QList<QByteArray> requestLine = buffer.left(buffer.indexOf("\r\n")).split(' ');
-    pending_.remove(socket);
+    m_pending.remove(socket);
     const QByteArray path = requestLine.value(1);
     requests.append(path);
-    const Response response = routes_.value(path, Response::answer(404, "not here"));
+    const Response response = m_routes.value(path, Response::answer(404, "not here"));
     if (response.stall) {
         return;
     }

@@ -66,8 +66,8 @@ private:
     void accept();
     void onReadyRead(QTcpSocket* socket);
 
-    std::unique_ptr<QTcpServer> server_;
-    bool tls_ = false;
-    QHash<QByteArray, Response> routes_;
-    QHash<QTcpSocket*, QByteArray> pending_;
+    std::unique_ptr<QTcpServer> m_server;
+    bool m_tls = false;
+    QHash<QByteArray, Response> m_routes;
+    QHash<QTcpSocket*, QByteArray> m_pending;
 };

@@ -21,24 +21,24 @@ public:
     };
 
     explicit RecordingUserDriver(Log& log, std::optional<UpdateChoice> answer = std::nullopt)
-        : log_(log), answer_(answer) {}
+        : m_log(log), m_answer(answer) {}
 
-    void showUpToDate(const QString&) override { ++log_.upToDate; }
+    void showUpToDate(const QString&) override { ++m_log.upToDate; }
     void showUpdateFound(const AppcastItem& item, const QString&,
                          std::function<void(UpdateChoice)> reply) override {
-        log_.offered.append(item);
-        if (answer_) {
-            reply(*answer_);
+        m_log.offered.append(item);
+        if (m_answer) {
+            reply(*m_answer);
         }
     }
     void showDownloadProgress(qint64 received, qint64, std::function<void()>) override {
-        log_.lastProgress = received;
+        m_log.lastProgress = received;
     }
-    void showDownloaded(const QString& path) override { log_.downloaded.append(path); }
-    void showError(const QString& message) override { log_.errors.append(message); }
+    void showDownloaded(const QString& path) override { m_log.downloaded.append(path); }
+    void showError(const QString& message) override { m_log.errors.append(message); }
     void dismiss() override {}
 
 private:
-    Log& log_;
-    std::optional<UpdateChoice> answer_;
+    Log& m_log;
+    std::optional<UpdateChoice> m_answer;
 };

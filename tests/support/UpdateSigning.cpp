@@ -3,16 +3,16 @@
 #include <sodium.h>
 
 UpdateSigning::UpdateSigning()
-    : publicKey_(crypto_sign_PUBLICKEYBYTES, '\0'), secretKey_(crypto_sign_SECRETKEYBYTES, '\0') {
+    : m_publicKey(crypto_sign_PUBLICKEYBYTES, '\0'), m_secretKey(crypto_sign_SECRETKEYBYTES, '\0') {
     if (sodium_init() < 0) {
         qFatal("libsodium does not start");
     }
-    crypto_sign_keypair(reinterpret_cast<unsigned char*>(publicKey_.data()),
-                        reinterpret_cast<unsigned char*>(secretKey_.data()));
+    crypto_sign_keypair(reinterpret_cast<unsigned char*>(m_publicKey.data()),
+                        reinterpret_cast<unsigned char*>(m_secretKey.data()));
 }
 
 QString UpdateSigning::publicKey() const {
-    return QString::fromLatin1(publicKey_.toBase64());
+    return QString::fromLatin1(m_publicKey.toBase64());
 }
 
 QString UpdateSigning::sign(const QByteArray& content) const {
@@ -20,6 +20,6 @@ QString UpdateSigning::sign(const QByteArray& content) const {
     crypto_sign_detached(reinterpret_cast<unsigned char*>(signature.data()), nullptr,
                          reinterpret_cast<const unsigned char*>(content.constData()),
                          static_cast<unsigned long long>(content.size()),
-                         reinterpret_cast<const unsigned char*>(secretKey_.constData()));
+                         reinterpret_cast<const unsigned char*>(m_secretKey.constData()));
     return QString::fromLatin1(signature.toBase64());
 }

@@ -11,6 +11,6 @@ public:
     QString sign(const QByteArray& content) const;  // base64 detached signature
 
 private:
-    QByteArray publicKey_;
-    QByteArray secretKey_;
+    QByteArray m_publicKey;
+    QByteArray m_secretKey;
 };

@@ -17,18 +17,18 @@ struct LaunchAtLoginState {
 class FakeLaunchAtLogin final : public LaunchAtLogin {
 public:
     explicit FakeLaunchAtLogin(std::shared_ptr<LaunchAtLoginState> state)
-        : state_(std::move(state)) {}
+        : m_state(std::move(state)) {}
 
-    bool isEnabled() const override { return state_->enabled; }
+    bool isEnabled() const override { return m_state->enabled; }
     std::optional<QString> enable() override {
-        ++state_->enableCalls;
-        if (state_->refuse) {
-            return state_->error;
+        ++m_state->enableCalls;
+        if (m_state->refuse) {
+            return m_state->error;
         }
-        state_->enabled = !state_->staysOff;
+        m_state->enabled = !m_state->staysOff;
         return std::nullopt;
     }
 
 private:
-    std::shared_ptr<LaunchAtLoginState> state_;
+    std::shared_ptr<LaunchAtLoginState> m_state;
 };
