@@ -26,4 +26,14 @@ struct ApplicationFolders {
         qputenv("PATH", QFile::encodeName(folders.bin) + ':' + qgetenv("PATH"));
         return folders;
     }
+
+    // Writes an application's desktop entry `id`.desktop into XDG_DATA_HOME/applications, with
+    // `body` after the group header and type; false when it could not be written.
+    static bool writeEntry(const QString& id, const QString& body) {
+        const QString folder =
+            qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/applications");
+        QFile file(folder + u'/' + id + QStringLiteral(".desktop"));
+        return QDir().mkpath(folder) && file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+               file.write("[Desktop Entry]\nType=Application\n" + body.toUtf8()) >= 0;
+    }
 };

@@ -1,6 +1,7 @@
 // The X11 workspace on a real X server: Xvfb + openbox brought up by headless-session.sh, real
 // clients (xterm, xmessage, the x11-test-window helper) and desktop entries in a private
 // XDG_DATA_HOME that is also the only data dir.
+#include "ApplicationFolders.h"
 #include "ManualClock.h"
 #include "X11TestClients.h"
 #include "platform/WorkspaceFactory.h"
@@ -122,13 +123,6 @@ bool reaped(qint32 pid) {
     return result == pid || (result < 0 && errno == ECHILD);
 }
 
-void writeEntry(const QString& id, const QString& body) {
-    const QString folder = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/applications");
-    QDir().mkpath(folder);
-    QFile file(folder + u'/' + id + QStringLiteral(".desktop"));
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write("[Desktop Entry]\nType=Application\n" + body.toUtf8());
-}
 }  // namespace
 
 class X11WorkspaceTest : public QObject {
@@ -172,23 +166,28 @@ void X11WorkspaceTest::initTestCase() {
         QVERIFY(QFile::copy(X11TestClients::helperPath(), copy));
         QVERIFY(QFile::setPermissions(copy, QFile::ReadOwner | QFile::ExeOwner));
     }
-    writeEntry(QStringLiteral("org.quorvane.test.Notes"),
-               QStringLiteral("Name=Test Notes\nExec=env xterm -class QvNotes\n"
-                              "StartupWMClass=QvNotes\n"));
-    writeEntry(QStringLiteral("qvviewer"), QStringLiteral("Name=Test Viewer\nExec=env qvviewer\n"));
-    writeEntry(QStringLiteral("org.quorvane.test.Gtk"),
-               QStringLiteral("Name=Test Gtk\nExec=env qvgtk\n"));
-    writeEntry(
+    QVERIFY(ApplicationFolders::writeEntry(
+        QStringLiteral("org.quorvane.test.Notes"),
+        QStringLiteral("Name=Test Notes\nExec=env xterm -class QvNotes\n"
+                       "StartupWMClass=QvNotes\n")));
+    QVERIFY(ApplicationFolders::writeEntry(
+        QStringLiteral("qvviewer"), QStringLiteral("Name=Test Viewer\nExec=env qvviewer\n")));
+    QVERIFY(ApplicationFolders::writeEntry(QStringLiteral("org.quorvane.test.Gtk"),
+                                           QStringLiteral("Name=Test Gtk\nExec=env qvgtk\n")));
+    QVERIFY(ApplicationFolders::writeEntry(
         QStringLiteral("qv-helper-app"),
-        QStringLiteral("Name=Test Helper App\nExec=%1 --class nomatch,Nomatch\n").arg(m_helperApp));
-    writeEntry(relaunchId(),
-               QStringLiteral("Name=Test Relaunch\nExec=%1 --class relaunch,QvRelaunch\n"
-                              "StartupWMClass=QvRelaunch\n")
-                   .arg(m_relaunchApp));
-    writeEntry(QStringLiteral("qv-follower"),
-               QStringLiteral("Name=Test Follower\nExec=tail -f /dev/null\n"));
-    writeEntry(QStringLiteral("qv-script"),
-               QStringLiteral("Name=Test Script\nExec=sh -c \"sleep 600; true\"\n"));
+        QStringLiteral("Name=Test Helper App\nExec=%1 --class nomatch,Nomatch\n")
+            .arg(m_helperApp)));
+    QVERIFY(ApplicationFolders::writeEntry(
+        relaunchId(), QStringLiteral("Name=Test Relaunch\nExec=%1 --class relaunch,QvRelaunch\n"
+                                     "StartupWMClass=QvRelaunch\n")
+                          .arg(m_relaunchApp)));
+    QVERIFY(ApplicationFolders::writeEntry(
+        QStringLiteral("qv-follower"),
+        QStringLiteral("Name=Test Follower\nExec=tail -f /dev/null\n")));
+    QVERIFY(ApplicationFolders::writeEntry(
+        QStringLiteral("qv-script"),
+        QStringLiteral("Name=Test Script\nExec=sh -c \"sleep 600; true\"\n")));
 }
 
 void X11WorkspaceTest::cleanup() {

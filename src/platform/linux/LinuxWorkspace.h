@@ -1,0 +1,50 @@
+#pragma once
+
+#include "platform/linux/LinuxApplications.h"
+#include "tracking/Workspace.h"
+
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <chrono>
+
+// What the workspace of every Linux session shares, whatever shows the windows: the application
+// layer answers the list, launches, reveals, icons and web addresses, and window-list changes
+// are taken together into refreshes. A subclass reads the windows from its display system, hands
+// them to applications() in refresh(), and says which application is in front.
+class LinuxWorkspace : public Workspace {
+    Q_OBJECT
+
+public:
+    ~LinuxWorkspace() override;
+
+    QList<RunningApplication> runningApplications() const override;
+    void openApplication(const QUrl& bundleURL, LaunchCompletion completion) override;
+    bool activateFileViewerSelecting(const QList<QUrl>& urls) override;
+    QIcon iconForApplication(const QString& bundleIdentifier) const override;
+    bool openURL(const QUrl& url) override;
+
+    // One refresh at once when the last was longer ago, else one when this much has passed since
+    // it: a storm of windows costs a few /proc scans a second instead of one per window.
+    static constexpr std::chrono::milliseconds kMinRefreshGap{100};
+
+protected:
+    explicit LinuxWorkspace(LinuxApplications::WindowIconReader readWindowIcon = {},
+                            QObject* parent = nullptr);
+
+    LinuxApplications& applications() { return m_applications; }
+    const LinuxApplications& applications() const { return m_applications; }
+
+    // Asks for refresh(), coalesced with every other request until it runs.
+    void scheduleRefresh();
+    // Runs refresh() now, in place of any scheduled one.
+    void refreshNow();
+    void cancelRefresh() { m_refreshTimer.stop(); }
+    // Re-reads the windows, hands them on and rescans the applications.
+    virtual void refresh() = 0;
+
+private:
+    LinuxApplications m_applications;
+    QTimer m_refreshTimer;
+    QElapsedTimer m_sinceRefresh;
+};
