@@ -8,8 +8,10 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 qt6-qpa-plugins
   libglib2.0-dev libicu-dev libsodium-dev libsystemd-dev
   libxcb1-dev libxcb-ewmh-dev libxcb-icccm4-dev libxcb-res0-dev
+  libwayland-dev libwayland-bin
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth openbox tint2 xfce4-panel xterm x11-apps x11-utils x11-xserver-utils xdotool
+  sway foot xwayland qt6-wayland
   dbus dbus-x11 at-spi2-core imagemagick fonts-dejavu-core
   util-linux procps openssl
 )

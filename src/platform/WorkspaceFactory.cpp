@@ -1,13 +1,58 @@
 #include "platform/WorkspaceFactory.h"
 
+#include "platform/wayland/WaylandConnection.h"
+#include "platform/wayland/WaylandWorkspace.h"
 #include "platform/x11/X11Workspace.h"
 #include "platform/x11/XcbConnection.h"
 #include "services/Log.h"
 
+#include <QDir>
+
+#include <cstdio>
+
+namespace {
+// The Wayland socket WAYLAND_DISPLAY names, as a path: a bare name lives in XDG_RUNTIME_DIR.
+QByteArray waylandSocket(const QProcessEnvironment& environment) {
+    const QString name = environment.value(QStringLiteral("WAYLAND_DISPLAY"));
+    if (name.isEmpty() || QDir::isAbsolutePath(name)) {
+        return QFile::encodeName(name);
+    }
+    const QString runtime = environment.value(QStringLiteral("XDG_RUNTIME_DIR"));
+    return runtime.isEmpty() ? QByteArray() : QFile::encodeName(runtime + u'/' + name);
+}
+
+// What a desktop whose own window list is not read yet lacks, or nothing for any other desktop.
+QString missingBackend(const QProcessEnvironment& environment) {
+    const QStringList desktops =
+        environment.value(QStringLiteral("XDG_CURRENT_DESKTOP")).split(u':', Qt::SkipEmptyParts);
+    if (desktops.contains(QStringLiteral("GNOME"), Qt::CaseInsensitive)) {
+        return QStringLiteral(
+            "GNOME Wayland session: GNOME Shell lists its windows to no other application, and "
+            "Quorvane's GNOME Shell extension does not exist yet; only applications with "
+            "Xwayland windows are seen");
+    }
+    if (desktops.contains(QStringLiteral("KDE"), Qt::CaseInsensitive)) {
+        return QStringLiteral(
+            "KDE Wayland session: KWin lists its windows to no other application, and Quorvane's "
+            "KWin script does not exist yet; only applications with Xwayland windows are seen");
+    }
+    return {};
+}
+}  // namespace
+
 std::unique_ptr<Workspace> createWorkspace(QString& error, const QProcessEnvironment& environment) {
+    const QByteArray socket = waylandSocket(environment);
     const bool wayland =
-        !environment.value(QStringLiteral("WAYLAND_DISPLAY")).isEmpty() ||
+        !socket.isEmpty() ||
         environment.value(QStringLiteral("XDG_SESSION_TYPE")) == QLatin1String("wayland");
+    if (!socket.isEmpty()) {
+        auto connection = std::make_unique<WaylandConnection>(socket);
+        if (WaylandWorkspace::canTrack(*connection)) {
+            return std::make_unique<WaylandWorkspace>(
+                std::move(connection), environment.value(QStringLiteral("SWAYSOCK")));
+        }
+    }
+    const QString missing = wayland ? missingBackend(environment) : QString();
     const QString display = environment.value(QStringLiteral("DISPLAY"));
     if (display.isEmpty()) {
         error = wayland ? QStringLiteral(
@@ -16,6 +61,9 @@ std::unique_ptr<Workspace> createWorkspace(QString& error, const QProcessEnviron
                         : QStringLiteral(
                               "Quorvane needs a graphical session: no X display is "
                               "set (DISPLAY is empty).");
+        if (!missing.isEmpty()) {
+            error = missing.section(u':', 0, 0) + QStringLiteral(": ") + error;
+        }
         return nullptr;
     }
     auto connection = std::make_unique<XcbConnection>(display.toLocal8Bit());
@@ -23,7 +71,10 @@ std::unique_ptr<Workspace> createWorkspace(QString& error, const QProcessEnviron
         error = QStringLiteral("Quorvane cannot reach the X display \"%1\".").arg(display);
         return nullptr;
     }
-    if (wayland) {
+    if (!missing.isEmpty()) {
+        logInfo(missing);
+        std::fprintf(stderr, "%s\n", qPrintable(missing));
+    } else if (wayland) {
         logInfo(
             QStringLiteral("Wayland session: only applications with Xwayland windows are "
                            "seen"));

@@ -7,10 +7,12 @@
 
 #include <memory>
 
-// Chooses the workspace for this session once, at start: the X11 workspace when an X display is
-// reachable, also on a Wayland session through Xwayland (which shows only Xwayland's windows,
-// and says so in the log). With no display at all it returns null and fills `error` with the
-// text the caller prints on stderr before it exits with status 1.
+// Chooses the workspace for this session once, at start: the Wayland workspace when WAYLAND_DISPLAY
+// names a compositor that lists its toplevels (wlroots); else the X11 workspace when an X display
+// is reachable, also on a Wayland session through Xwayland, which shows only Xwayland's windows
+// and says so in the log (on GNOME and KDE, whose own window lists are not read yet, in one line
+// that says what is missing, also printed on stderr). With no display at all it returns null and
+// fills `error` with the text the caller prints on stderr before it exits with status 1.
 std::unique_ptr<Workspace> createWorkspace(
     QString& error,
     const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());

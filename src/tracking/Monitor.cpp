@@ -12,6 +12,14 @@
 #include <limits>
 
 namespace {
+// Which running instance a record is: its process, or for a window whose process is not known
+// (pid -1, as on some Wayland sessions) its application, so two such are never the same one.
+QString instanceOf(const RunningApplication& application) {
+    return application.processIdentifier >= 0
+               ? QString::number(application.processIdentifier)
+               : QStringLiteral("no pid:") + TrackedApp::stableKeyOf(application);
+}
+
 QSet<QString> stableKeysOf(const QList<RunningApplication>& applications) {
     QSet<QString> keys;
     keys.reserve(applications.size());
@@ -171,26 +179,26 @@ void Monitor::send(const Message& message) {
 }
 
 void Monitor::handleRunningApplications(const QList<RunningApplication>& current) {
-    QSet<qint32> previousPids;
-    previousPids.reserve(m_previousApps.size());
+    QSet<QString> previousInstances;
+    previousInstances.reserve(m_previousApps.size());
     for (const RunningApplication& application : std::as_const(m_previousApps)) {
-        previousPids.insert(application.processIdentifier);
+        previousInstances.insert(instanceOf(application));
     }
-    QSet<qint32> currentPids;
-    currentPids.reserve(current.size());
+    QSet<QString> currentInstances;
+    currentInstances.reserve(current.size());
     for (const RunningApplication& application : current) {
-        currentPids.insert(application.processIdentifier);
+        currentInstances.insert(instanceOf(application));
     }
 
     QList<RunningApplication> added;
     for (const RunningApplication& application : current) {
-        if (!previousPids.contains(application.processIdentifier)) {
+        if (!previousInstances.contains(instanceOf(application))) {
             added.append(application);
         }
     }
     QList<RunningApplication> removed;
     for (const RunningApplication& application : std::as_const(m_previousApps)) {
-        if (!currentPids.contains(application.processIdentifier)) {
+        if (!currentInstances.contains(instanceOf(application))) {
             removed.append(application);
         }
     }
@@ -235,12 +243,12 @@ Monitor::StatusType Monitor::applyMessage(const Message& message) {
 
 void Monitor::populate(const QList<RunningApplication>& applications) {
     const std::optional<RunningApplication> frontmost = m_workspace.frontmostApplication();
-    const std::optional<qint32> frontmostPid =
-        frontmost ? std::optional(frontmost->processIdentifier) : std::nullopt;
+    const std::optional<QString> frontmostInstance =
+        frontmost ? std::optional(instanceOf(*frontmost)) : std::nullopt;
     // The frontmost application goes last (it is the most recent activation); the others by
     // launch date, an unknown date counting as the earliest.
-    const auto isFrontmost = [&frontmostPid](const RunningApplication& application) {
-        return frontmostPid && application.processIdentifier == *frontmostPid;
+    const auto isFrontmost = [&frontmostInstance](const RunningApplication& application) {
+        return frontmostInstance && instanceOf(application) == *frontmostInstance;
     };
     const auto launched = [](const RunningApplication& application) {
         return application.launchDate ? application.launchDate->toMSecsSinceEpoch()

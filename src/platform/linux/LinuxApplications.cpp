@@ -51,6 +51,7 @@ void LinuxApplications::setWindows(const QList<WindowFacts>& windows) {
 
 bool LinuxApplications::rescan() {
     ApplicationProcesses::Result scan = m_processes.scan(windowIdentities());
+    addWindowsWithoutProcess(scan);
     addWindowIcons(scan);
     const bool changed = !sameApplications(scan.applications, m_scan.applications);
     m_scan = std::move(scan);
@@ -75,6 +76,26 @@ std::optional<RunningApplication> LinuxApplications::application(qint32 pid) con
         }
     }
     return std::nullopt;
+}
+
+std::optional<RunningApplication> LinuxApplications::applicationOfWindow(quint64 windowId) const {
+    for (const WindowFacts& window : m_windows) {
+        if (window.id == windowId && window.pid) {
+            return application(applicationPid(*window.pid));
+        }
+    }
+    const auto key = m_windowsWithoutProcess.constFind(windowId);
+    if (key == m_windowsWithoutProcess.cend()) {
+        return std::nullopt;
+    }
+    // An application process of that identifier speaks for the window before a record of its own.
+    std::optional<RunningApplication> found;
+    for (const RunningApplication& app : m_scan.applications) {
+        if (app.bundleIdentifier == *key && (!found || app.processIdentifier >= 0)) {
+            found = app;
+        }
+    }
+    return found;
 }
 
 void LinuxApplications::launch(const QUrl& bundleURL, LaunchCompletion completion) {
@@ -143,6 +164,52 @@ QHash<qint32, WindowIdentity> LinuxApplications::windowIdentities() const {
     return identities;
 }
 
+void LinuxApplications::addWindowsWithoutProcess(ApplicationProcesses::Result& scan) {
+    m_windowsWithoutProcess.clear();
+    for (const WindowFacts& window : std::as_const(m_windows)) {
+        if (window.pid) {
+            continue;
+        }
+        WindowIdentity identity;
+        identity.gtkApplicationId = window.applicationId;
+        identity.kdeDesktopFile = window.desktopFile;
+        identity.wmClassInstance = window.instanceName;
+        identity.wmClass = window.className;
+        identity.hasNormalWindow = window.normalOrDialog;
+        identity.skipTaskbar = window.skipTaskbar;
+        const auto entry = m_matcher.entryFor(ApplicationMatcher::ProcessFacts{}, identity);
+        const QString key = entry ? entry->id
+                                  : ApplicationMatcher::sanitizedName(window.applicationId.value_or(
+                                        window.className.value_or(QString())));
+        if (key.isEmpty()) {
+            continue;  // nothing to know it by
+        }
+        m_windowsWithoutProcess.insert(window.id, key);
+        const bool known = std::any_of(
+            scan.applications.cbegin(), scan.applications.cend(),
+            [&key](const RunningApplication& app) { return app.bundleIdentifier == key; });
+        if (known) {
+            continue;
+        }
+        RunningApplication application;
+        application.bundleIdentifier = key;
+        application.localizedName = entry ? ApplicationMatcher::sanitizedName(entry->name) : key;
+        if (application.localizedName->isEmpty()) {
+            application.localizedName = key;
+        }
+        if (entry) {
+            application.bundleURL = QUrl::fromLocalFile(entry->fileName);
+            if (const QIcon icon = DesktopEntries::icon(*entry); !icon.isNull()) {
+                application.icon = icon;
+            }
+        }
+        application.activationPolicy = window.normalOrDialog && !window.skipTaskbar
+                                           ? ActivationPolicy::Regular
+                                           : ActivationPolicy::Accessory;
+        scan.applications.append(std::move(application));
+    }
+}
+
 void LinuxApplications::addWindowIcons(ApplicationProcesses::Result& scan) {
     if (!m_readWindowIcon) {
         return;
@@ -171,6 +238,9 @@ void LinuxApplications::addWindowIcons(ApplicationProcesses::Result& scan) {
 void LinuxApplications::watchExits() {
     QSet<qint32> current;
     for (const RunningApplication& app : std::as_const(m_scan.applications)) {
+        if (app.processIdentifier < 0) {
+            continue;  // a window of no known process: its closing is what ends it
+        }
         current.insert(app.processIdentifier);
         // A held pidfd reports the exit by itself; opening another on every rescan buys nothing.
         if (!m_exitWatcher.isWatching(app.processIdentifier)) {

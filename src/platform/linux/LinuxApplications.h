@@ -56,6 +56,11 @@ public:
     qint32 applicationPid(qint32 pid) const;
     // The application with exactly this pid.
     std::optional<RunningApplication> application(qint32 pid) const;
+    // The application a window counts for, as of the last rescan: its process's, or for a window
+    // whose process is not known the application its identity names. A window of no known
+    // process that matches no application process is an application of its own (pid -1), named
+    // by its desktop entry or, without one, by its app id; no process exit ever stops it.
+    std::optional<RunningApplication> applicationOfWindow(quint64 windowId) const;
 
     // Launches the desktop entry of a bundle URL this class reported (reduced to its ID first).
     void launch(const QUrl& bundleURL, LaunchCompletion completion);
@@ -75,6 +80,7 @@ Q_SIGNALS:
 
 private:
     QHash<qint32, WindowIdentity> windowIdentities() const;
+    void addWindowsWithoutProcess(ApplicationProcesses::Result& scan);
     void addWindowIcons(ApplicationProcesses::Result& scan);
     void watchExits();
     void handleExit(qint32 pid);
@@ -92,6 +98,8 @@ private:
 
     QList<WindowFacts> m_windows;
     QHash<quint64, QImage> m_windowIcons;
+    // Each window without a known process → the bundle identifier it was matched to.
+    QHash<quint64, QString> m_windowsWithoutProcess;
     QSet<qint32> m_watchedPids;
     ApplicationProcesses::Result m_scan;
 };

@@ -1,0 +1,465 @@
+// The Wayland workspace on a real headless sway brought up by headless-sway.sh: foot windows with
+// chosen app ids, xterm on Xwayland, desktop entries in a private XDG_DATA_HOME that is also the
+// only data dir, focus and close through swaymsg.
+#include "ApplicationFolders.h"
+#include "ManualClock.h"
+#include "SwayTestClients.h"
+#include "platform/WorkspaceFactory.h"
+#include "platform/wayland/WaylandConnection.h"
+#include "platform/wayland/WaylandWorkspace.h"
+#include "platform/x11/X11Workspace.h"
+#include "services/Log.h"
+#include "services/Preferences.h"
+#include "tracking/Monitor.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryFile>
+#include <QtTest>
+
+#include <optional>
+
+#include <unistd.h>
+
+namespace {
+std::optional<RunningApplication> find(const QList<RunningApplication>& list, qint32 pid) {
+    for (const RunningApplication& app : list) {
+        if (app.processIdentifier == pid) {
+            return app;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<RunningApplication> findBundle(const QList<RunningApplication>& list,
+                                             const QString& bundleIdentifier) {
+    for (const RunningApplication& app : list) {
+        if (app.bundleIdentifier == bundleIdentifier) {
+            return app;
+        }
+    }
+    return std::nullopt;
+}
+
+// The workspace on the session's sway; with `ipc` false it is not told sway's IPC socket.
+std::unique_ptr<WaylandWorkspace> makeWorkspace(bool ipc = true) {
+    auto connection = std::make_unique<WaylandConnection>();
+    if (!WaylandWorkspace::canTrack(*connection)) {
+        return nullptr;
+    }
+    return std::make_unique<WaylandWorkspace>(std::move(connection),
+                                              ipc ? qEnvironmentVariable("SWAYSOCK") : QString());
+}
+
+std::optional<TrackedApp> record(const Monitor& monitor, const QString& stableKey) {
+    for (const TrackedApp& app : monitor.processes()) {
+        if (app.stableKey == stableKey) {
+            return app;
+        }
+    }
+    return std::nullopt;
+}
+
+bool stopped(const Monitor& monitor, const QString& stableKey) {
+    const auto app = record(monitor, stableKey);
+    return app && !app->running;
+}
+
+QString criteria(const QString& appId) {
+    return QStringLiteral("[app_id=\"^%1$\"]").arg(QRegularExpression::escape(appId));
+}
+
+// Both workspace signals in the order they arrive: "list" and "activate:PID:BUNDLE".
+class EventLog : public QObject {
+public:
+    explicit EventLog(Workspace& workspace) {
+        connect(&workspace, &Workspace::runningApplicationsChanged, this,
+                [this](const QList<RunningApplication>& list) {
+                    events.append(QStringLiteral("list"));
+                    lists.append(list);
+                });
+        connect(&workspace, &Workspace::applicationActivated, this,
+                [this](const RunningApplication& app) {
+                    events.append(QStringLiteral("activate:%1").arg(app.processIdentifier));
+                    activated.append(app);
+                });
+    }
+    QList<qint32> activatedPids() const {
+        QList<qint32> pids;
+        for (const RunningApplication& app : activated) {
+            pids.append(app.processIdentifier);
+        }
+        return pids;
+    }
+    QStringList events;
+    QList<QList<RunningApplication>> lists;
+    QList<RunningApplication> activated;
+};
+
+// What one call writes on stderr.
+template <typename Call>
+QByteArray standardError(Call call) {
+    QTemporaryFile capture;
+    if (!capture.open()) {
+        return "(no capture file)";
+    }
+    std::fflush(stderr);
+    const int saved = ::dup(STDERR_FILENO);
+    ::dup2(capture.handle(), STDERR_FILENO);
+    call();
+    std::fflush(stderr);
+    ::dup2(saved, STDERR_FILENO);
+    ::close(saved);
+    capture.seek(0);
+    return capture.readAll();
+}
+}  // namespace
+
+class WaylandWorkspaceTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanup();
+    void matchesEachToplevelToItsApplication_data();
+    void matchesEachToplevelToItsApplication();
+    void followsTheFocusAndTheWindows();
+    void withoutIpcMatchesAppIdsToProcesses();
+    void compositorGoingAwayIsLoggedOnce();
+    void choosesTheWorkspaceForTheSession_data();
+    void choosesTheWorkspaceForTheSession();
+
+private:
+    QString m_footCopy;
+    SwayTestClients m_clients;
+};
+
+void WaylandWorkspaceTest::initTestCase() {
+    QVERIFY2(
+        !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") && !qEnvironmentVariableIsEmpty("SWAYSOCK"),
+        "run through headless-sway.sh");
+    const QString data = qEnvironmentVariable("XDG_DATA_HOME");
+    qputenv("XDG_DATA_DIRS", data.toUtf8());
+    const QString bin = QDir(data).absoluteFilePath(QStringLiteral("../bin"));
+    QDir().mkpath(bin);
+    m_footCopy = bin + QStringLiteral("/qv-footcopy");
+    QFile::remove(m_footCopy);
+    QVERIFY(QFile::copy(QStandardPaths::findExecutable(QStringLiteral("foot")), m_footCopy));
+    QVERIFY(QFile::setPermissions(m_footCopy, QFile::ReadOwner | QFile::ExeOwner));
+
+    // No entry runs foot itself, so a foot process is an application only through its window.
+    QVERIFY(ApplicationFolders::writeEntry(QStringLiteral("qv.test.Notes"),
+                                           QStringLiteral("Name=Test Notes\nExec=env qvnotes\n")));
+    QVERIFY(ApplicationFolders::writeEntry(
+        QStringLiteral("qv.test.Viewer"), QStringLiteral("Name=Test Viewer\nExec=env qvviewer\n")));
+    QVERIFY(ApplicationFolders::writeEntry(
+        QStringLiteral("qv.test.Editor"),
+        QStringLiteral("Name=Test Editor\nExec=env qveditor\nStartupWMClass=QvEditor\n")));
+    QVERIFY(ApplicationFolders::writeEntry(
+        QStringLiteral("qv.test.Xterm"),
+        QStringLiteral("Name=Test Xterm\nExec=env qvxterm\nStartupWMClass=QvXterm\n")));
+    QVERIFY(ApplicationFolders::writeEntry(QStringLiteral("qv.test.Loner"),
+                                           QStringLiteral("Name=Test Loner\nExec=env qvloner\n")));
+    QVERIFY(ApplicationFolders::writeEntry(
+        QStringLiteral("qv.test.Copy"),
+        QStringLiteral("Name=Test Copy\nExec=%1 --app-id=qv.test.Copy\n").arg(m_footCopy)));
+}
+
+void WaylandWorkspaceTest::cleanup() {
+    m_clients.stopAll();
+}
+
+void WaylandWorkspaceTest::matchesEachToplevelToItsApplication_data() {
+    QTest::addColumn<QString>("client");
+    QTest::addColumn<QString>("appId");
+    QTest::addColumn<QString>("bundleIdentifier");
+    QTest::addColumn<QString>("name");
+
+    QTest::newRow("desktop ID") << "foot"
+                                << "qv.test.Notes"
+                                << "qv.test.Notes"
+                                << "Test Notes";
+    QTest::newRow("StartupWMClass") << "foot"
+                                    << "QvEditor"
+                                    << "qv.test.Editor"
+                                    << "Test Editor";
+    QTest::newRow("desktop ID ignoring case") << "foot"
+                                              << "QV.Test.Viewer"
+                                              << "qv.test.Viewer"
+                                              << "Test Viewer";
+    QTest::newRow("no entry: named after its program") << "foot"
+                                                       << "qv-nothing" << QString() << "foot";
+    QTest::newRow("Xwayland client") << "xterm"
+                                     << "QvXterm"
+                                     << "qv.test.Xterm"
+                                     << "Test Xterm";
+}
+
+void WaylandWorkspaceTest::matchesEachToplevelToItsApplication() {
+    QFETCH(QString, client);
+    QFETCH(QString, appId);
+    QFETCH(QString, bundleIdentifier);
+    QFETCH(QString, name);
+
+    const auto workspace = makeWorkspace();
+    QVERIFY(workspace);
+    const qint32 pid =
+        client == QLatin1String("xterm") ? m_clients.startXterm(appId) : m_clients.startFoot(appId);
+    QVERIFY(pid > 0);
+    // The pid is sway's, which it has from the kernel: the very process we started.
+    QTRY_VERIFY_WITH_TIMEOUT(find(workspace->runningApplications(), pid), 10000);
+    const RunningApplication app = *find(workspace->runningApplications(), pid);
+    QCOMPARE(app.bundleIdentifier.value_or(QString()), bundleIdentifier);
+    QCOMPARE(app.localizedName.value_or(QString()), name);
+    QCOMPARE(app.activationPolicy, ActivationPolicy::Regular);
+    // A new window takes the focus in sway.
+    QTRY_VERIFY_WITH_TIMEOUT(workspace->frontmostApplication() &&
+                                 workspace->frontmostApplication()->processIdentifier == pid,
+                             10000);
+}
+
+void WaylandWorkspaceTest::followsTheFocusAndTheWindows() {
+    const qint32 notes = m_clients.startFoot(QStringLiteral("qv.test.Notes"));
+    const qint32 viewer = m_clients.startFoot(QStringLiteral("qv.test.Viewer"));
+    QVERIFY(notes > 0 && viewer > 0);
+
+    // First population: both listed, with the last one opened (which sway focused) in front.
+    const auto workspace = makeWorkspace();
+    QVERIFY(workspace);
+    QVERIFY(find(workspace->runningApplications(), notes));
+    QVERIFY(find(workspace->runningApplications(), viewer));
+    QVERIFY(workspace->frontmostApplication());
+    QCOMPARE(workspace->frontmostApplication()->processIdentifier, viewer);
+    Preferences preferences(qEnvironmentVariable("XDG_CONFIG_HOME") +
+                            QStringLiteral("/focus.conf"));
+    ManualClock clock;
+    Monitor monitor(*workspace, preferences, clock);
+    EventLog log(*workspace);
+
+    // Switches; focusing the window already in front is no activation.
+    QVERIFY(SwayTestClients::command(criteria(QStringLiteral("qv.test.Notes")), "focus"));
+    QTRY_COMPARE_WITH_TIMEOUT(log.activatedPids(), QList<qint32>{notes}, 10000);
+    QVERIFY(SwayTestClients::command(criteria(QStringLiteral("qv.test.Notes")), "focus"));
+    QVERIFY(SwayTestClients::command(criteria(QStringLiteral("qv.test.Viewer")), "focus"));
+    QTRY_COMPARE_WITH_TIMEOUT(log.activatedPids(), (QList<qint32>{notes, viewer}), 10000);
+    QCOMPARE(log.activated.last().bundleIdentifier, QStringLiteral("qv.test.Viewer"));
+
+    // A new window: its application is listed before it is activated.
+    log.events.clear();
+    const qint32 editor = m_clients.startFoot(QStringLiteral("QvEditor"));
+    QVERIFY(editor > 0);
+    QTRY_COMPARE_WITH_TIMEOUT(log.activatedPids().last(), editor, 10000);
+    QVERIFY(log.events.contains(QStringLiteral("list")));
+    QVERIFY(log.events.indexOf(QStringLiteral("list")) <
+            log.events.indexOf(QStringLiteral("activate:%1").arg(editor)));
+    QVERIFY(find(log.lists.first(), editor));
+
+    // Closed: the application leaves the list and its record is stopped.
+    QVERIFY(SwayTestClients::command(criteria(QStringLiteral("QvEditor")), "kill"));
+    QTRY_VERIFY_WITH_TIMEOUT(!find(workspace->runningApplications(), editor), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(stopped(monitor, QStringLiteral("qv.test.Editor")), 10000);
+    QVERIFY(record(monitor, QStringLiteral("qv.test.Notes"))->running);
+    // The focus went back to a window that was there: that is an activation too.
+    QTRY_VERIFY_WITH_TIMEOUT(log.activatedPids().last() != editor, 10000);
+}
+
+void WaylandWorkspaceTest::withoutIpcMatchesAppIdsToProcesses() {
+    const qint32 copy = m_clients.startFoot(QStringLiteral("qv.test.Copy"), m_footCopy);
+    const qint32 loner = m_clients.startFoot(QStringLiteral("qv.test.Loner"));
+    QVERIFY(copy > 0 && loner > 0);
+
+    const auto workspace = makeWorkspace(false);
+    QVERIFY(workspace);
+    const QList<RunningApplication> list = workspace->runningApplications();
+    // The app id names an entry whose program runs: that process.
+    const auto copyApp = findBundle(list, QStringLiteral("qv.test.Copy"));
+    QVERIFY(copyApp);
+    QCOMPARE(copyApp->processIdentifier, copy);
+    // No process runs the entry's program: an application without a pid, named by its entry.
+    const auto lonerApp = findBundle(list, QStringLiteral("qv.test.Loner"));
+    QVERIFY(lonerApp);
+    QCOMPARE(lonerApp->processIdentifier, -1);
+    QCOMPARE(lonerApp->localizedName, QStringLiteral("Test Loner"));
+    QVERIFY(!find(list, loner));
+
+    Preferences preferences(qEnvironmentVariable("XDG_CONFIG_HOME") +
+                            QStringLiteral("/no-ipc.conf"));
+    ManualClock clock;
+    Monitor monitor(*workspace, preferences, clock);
+    EventLog log(*workspace);
+    // A second window of no entry and no process is an application of its own beside it.
+    QVERIFY(m_clients.startFoot(QStringLiteral("qv-unknown")) > 0);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        findBundle(workspace->runningApplications(), QStringLiteral("qv-unknown")), 10000);
+    QCOMPARE(findBundle(workspace->runningApplications(), QStringLiteral("qv-unknown"))
+                 ->processIdentifier,
+             -1);
+    QTRY_VERIFY_WITH_TIMEOUT(!log.activated.isEmpty() && log.activated.last().bundleIdentifier ==
+                                                             QStringLiteral("qv-unknown"),
+                             10000);
+    QVERIFY(SwayTestClients::command(criteria(QStringLiteral("qv.test.Loner")), "focus"));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        log.activated.last().bundleIdentifier == QStringLiteral("qv.test.Loner"), 10000);
+    QCOMPARE(log.activated.last().processIdentifier, -1);
+
+    // Closing the window is what stops it; the other one stays.
+    QVERIFY(SwayTestClients::command(criteria(QStringLiteral("qv.test.Loner")), "kill"));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !findBundle(workspace->runningApplications(), QStringLiteral("qv.test.Loner")), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(stopped(monitor, QStringLiteral("qv.test.Loner")), 10000);
+    QVERIFY(record(monitor, QStringLiteral("qv-unknown")));
+    QVERIFY(record(monitor, QStringLiteral("qv-unknown"))->running);
+}
+
+void WaylandWorkspaceTest::compositorGoingAwayIsLoggedOnce() {
+    // A sway of our own that we can take away.
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR") + QStringLiteral("/own-sway");
+    QDir().mkpath(runtime);
+    QVERIFY(QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    environment.remove(QStringLiteral("SWAYSOCK"));
+    const QString config = runtime + QStringLiteral("/config");
+    {
+        QFile file(config);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("xwayland disable\n");
+    }
+    QVERIFY(m_clients.start(QStringLiteral("sway"), {QStringLiteral("--config"), config},
+                            environment) > 0);
+    const auto socket = [&runtime]() -> QString {
+        const QStringList found = QDir(runtime).entryList({QStringLiteral("wayland-*")},
+                                                          QDir::System | QDir::NoDotAndDotDot);
+        for (const QString& name : found) {
+            if (!name.endsWith(QLatin1String(".lock"))) {
+                return runtime + u'/' + name;
+            }
+        }
+        return {};
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(!socket().isEmpty(), 10000);
+
+    QList<LogEntry> errors;
+    Log::setSink([&errors](const LogEntry& entry) {
+        if (entry.level == LogLevel::Error) {
+            errors.append(entry);
+        }
+    });
+    auto connection = std::make_unique<WaylandConnection>(QFile::encodeName(socket()));
+    QTRY_VERIFY_WITH_TIMEOUT(WaylandWorkspace::canTrack(*connection), 10000);
+    QSignalSpy lost(connection.get(), &WaylandConnection::lost);
+    WaylandWorkspace workspace(std::move(connection), QString());
+    const QList<RunningApplication> before = workspace.runningApplications();
+
+    m_clients.stopAll();
+    QVERIFY(lost.wait(10000));
+    QCOMPARE(errors.size(), 1);
+    QVERIFY(errors.first().message.contains(QLatin1String("lost")));
+    // Nothing crashes afterwards and the workspace keeps answering.
+    QCOMPARE(workspace.runningApplications().size(), before.size());
+    QVERIFY(!workspace.frontmostApplication());
+    QCoreApplication::processEvents();
+    QCOMPARE(errors.size(), 1);
+    QCOMPARE(lost.count(), 1);
+    Log::setSink({});
+}
+
+void WaylandWorkspaceTest::choosesTheWorkspaceForTheSession_data() {
+    QTest::addColumn<QString>("waylandDisplay");
+    QTest::addColumn<bool>("xDisplay");
+    QTest::addColumn<QString>("desktop");
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("message");  // logged, or the error when nothing is chosen
+    QTest::addColumn<bool>("onStandardError");
+
+    const QString own = qEnvironmentVariable("WAYLAND_DISPLAY");  // a path: see the wrapper
+    const QString none = QStringLiteral("wayland-none");
+    const QString xwaylandOnly =
+        QStringLiteral("Wayland session: only applications with Xwayland windows are seen");
+    QTest::newRow("wlroots compositor") << own << true << "sway"
+                                        << "wayland" << QString() << false;
+    QTest::newRow("compositor named in XDG_RUNTIME_DIR")
+        << QFileInfo(own).fileName() << false << "sway"
+        << "wayland" << QString() << false;
+    QTest::newRow("X11 session") << QString() << true << QString() << "x11" << QString() << false;
+    QTest::newRow("no usable compositor: Xwayland") << none << true << "sway"
+                                                    << "x11" << xwaylandOnly << false;
+    QTest::newRow("GNOME: what is missing")
+        << none << true << "ubuntu:GNOME"
+        << "x11"
+        << "GNOME Wayland session: GNOME Shell lists its windows to no other application, and "
+           "Quorvane's GNOME Shell extension does not exist yet; only applications with "
+           "Xwayland windows are seen"
+        << true;
+    QTest::newRow("KDE: what is missing")
+        << none << true << "KDE"
+        << "x11"
+        << "KDE Wayland session: KWin lists its windows to no other application, and Quorvane's "
+           "KWin script does not exist yet; only applications with Xwayland windows are seen"
+        << true;
+    QTest::newRow("nothing") << none << false << "sway" << QString()
+                             << "Quorvane needs Xwayland on this Wayland session, and no X "
+                                "display is set (DISPLAY is empty)."
+                             << false;
+    QTest::newRow("nothing on GNOME")
+        << none << false << "GNOME" << QString()
+        << "GNOME Wayland session: Quorvane needs Xwayland on this Wayland session, and no X "
+           "display is set (DISPLAY is empty)."
+        << false;
+}
+
+void WaylandWorkspaceTest::choosesTheWorkspaceForTheSession() {
+    QFETCH(QString, waylandDisplay);
+    QFETCH(bool, xDisplay);
+    QFETCH(QString, desktop);
+    QFETCH(QString, chosen);
+    QFETCH(QString, message);
+    QFETCH(bool, onStandardError);
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"WAYLAND_DISPLAY", "DISPLAY", "XDG_CURRENT_DESKTOP"}) {
+        environment.remove(QString::fromLatin1(name));
+    }
+    if (!waylandDisplay.isEmpty()) {
+        environment.insert(QStringLiteral("WAYLAND_DISPLAY"), waylandDisplay);
+    }
+    // Where the session's sockets are, for a display given by name.
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"),
+                       QFileInfo(qEnvironmentVariable("WAYLAND_DISPLAY")).path());
+    if (xDisplay) {
+        environment.insert(QStringLiteral("DISPLAY"), qEnvironmentVariable("DISPLAY"));
+    }
+    if (!desktop.isEmpty()) {
+        environment.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), desktop);
+    }
+
+    QList<LogEntry> entries;
+    Log::setSink([&entries](const LogEntry& entry) { entries.append(entry); });
+    QString error;
+    std::unique_ptr<Workspace> workspace;
+    const QByteArray printed =
+        standardError([&] { workspace = createWorkspace(error, environment); });
+    Log::setSink({});
+
+    if (chosen.isEmpty()) {
+        QVERIFY(!workspace);
+        QCOMPARE(error, message);
+        QVERIFY(entries.isEmpty());
+        return;
+    }
+    QVERIFY(workspace);
+    QVERIFY(error.isEmpty());
+    QCOMPARE(bool(qobject_cast<WaylandWorkspace*>(workspace.get())), chosen == "wayland");
+    QCOMPARE(bool(qobject_cast<X11Workspace*>(workspace.get())), chosen == "x11");
+    QStringList logged;
+    for (const LogEntry& entry : entries) {
+        logged.append(entry.message);
+    }
+    QCOMPARE(logged, message.isEmpty() ? QStringList() : QStringList{message});
+    QCOMPARE(QString::fromUtf8(printed), onStandardError ? message + u'\n' : QString());
+}
+
+QTEST_MAIN(WaylandWorkspaceTest)
+#include "tst_waylandworkspace.moc"
