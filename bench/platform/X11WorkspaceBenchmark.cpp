@@ -10,6 +10,7 @@
 // from /proc/self/status and /proc/self/stat before and after. The figure with systemd's unit
 // signals alone needs a running `systemd --user`, so it is not measured here.
 #include "BenchmarkMain.h"
+#include "WorkspaceMeasures.h"
 #include "common/Clock.h"
 #include "platform/x11/X11Workspace.h"
 #include "platform/x11/XcbConnection.h"
@@ -120,27 +121,6 @@ struct Desktop {
 
 Desktop* desktop = nullptr;
 
-// Runs the event loop until Monitor publishes the record of `pid` as frontmost (or 5 s pass).
-bool waitForFrontmost(qint32 pid) {
-    const QString key = QString::number(pid);
-    QEventLoop loop;
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, &loop, &QEventLoop::quit);
-    const auto connection =
-        QObject::connect(desktop->monitor.get(), &Monitor::frontmostAppChanged, &loop, [&] {
-            const auto& front = desktop->monitor->frontmostApp();
-            if (front && front->stableKey == key) {
-                loop.quit();
-            }
-        });
-    guard.start(5000);
-    loop.exec();
-    QObject::disconnect(connection);
-    const auto& front = desktop->monitor->frontmostApp();
-    return front && front->stableKey == key;
-}
-
 void activationLatency(benchmark::State& state) {
     std::vector<double> microseconds;
     int next = 0;
@@ -148,7 +128,8 @@ void activationLatency(benchmark::State& state) {
         const int index = next++ % kApplications;
         const auto begin = std::chrono::steady_clock::now();
         desktop->root.setActiveWindow(desktop->windows[index]);
-        if (!waitForFrontmost(desktop->pids[index])) {
+        if (!WorkspaceMeasures::waitForFrontmost(*desktop->monitor,
+                                                 QString::number(desktop->pids[index]))) {
             state.SkipWithError("the frontmost record was not published");
             break;
         }
@@ -157,62 +138,10 @@ void activationLatency(benchmark::State& state) {
         state.SetIterationTime(elapsed.count());
         microseconds.push_back(elapsed.count() * 1e6);
     }
-    // The goal is stated for the median, which the library computes only across repetitions.
-    std::sort(microseconds.begin(), microseconds.end());
-    if (!microseconds.empty()) {
-        state.counters["median_us"] = microseconds[microseconds.size() / 2];
-        state.counters["p90_us"] = microseconds[microseconds.size() * 9 / 10];
-        state.counters["max_us"] = microseconds.back();
-    }
+    WorkspaceMeasures::reportSpread(state, microseconds);
     state.counters["applications"] = double(desktop->workspace->runningApplications().size());
 }
 
-struct Usage {
-    qint64 voluntarySwitches = 0;    // the process went to sleep: its wake-ups
-    qint64 involuntarySwitches = 0;  // preempted while running
-    qint64 ticks = 0;                // user + system CPU time
-};
-
-Usage usage() {
-    Usage result;
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (status.open(QIODevice::ReadOnly)) {
-        for (const QByteArray& line : status.readAll().split('\n')) {
-            const qint64 value = line.mid(line.indexOf(':') + 1).trimmed().toLongLong();
-            if (line.startsWith("voluntary_ctxt_switches:")) {
-                result.voluntarySwitches = value;
-            } else if (line.startsWith("nonvoluntary_ctxt_switches:")) {
-                result.involuntarySwitches = value;
-            }
-        }
-    }
-    QFile stat(QStringLiteral("/proc/self/stat"));
-    if (stat.open(QIODevice::ReadOnly)) {
-        const QByteArray text = stat.readAll();
-        // Fields after the command's closing parenthesis; utime and stime are fields 14 and 15.
-        const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
-        result.ticks = fields.value(11).toLongLong() + fields.value(12).toLongLong();
-    }
-    return result;
-}
-
-void idleWakeups(benchmark::State& state) {
-    for (auto _ : state) {
-        QEventLoop loop;
-        QTimer::singleShot(std::chrono::seconds(60), &loop, &QEventLoop::quit);
-        const Usage before = usage();
-        loop.exec();
-        const Usage after = usage();
-        state.counters["voluntary_switches"] =
-            double(after.voluntarySwitches - before.voluntarySwitches);
-        state.counters["involuntary_switches"] =
-            double(after.involuntarySwitches - before.involuntarySwitches);
-        state.counters["cpu_ms"] =
-            double(after.ticks - before.ticks) * 1000.0 / double(sysconf(_SC_CLK_TCK));
-        state.counters["rescans_expected"] =
-            60.0 / std::chrono::duration<double>(LinuxApplications::kRescanInterval).count();
-    }
-}
 }  // namespace
 
 BENCHMARK(activationLatency)
@@ -220,7 +149,7 @@ BENCHMARK(activationLatency)
     ->Iterations(300)
     ->Repetitions(1)
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK(idleWakeups)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(WorkspaceMeasures::idleWakeups)->Iterations(1)->Unit(benchmark::kSecond);
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("DISPLAY")) {
