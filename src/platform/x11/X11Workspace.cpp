@@ -1,5 +1,6 @@
 #include "platform/x11/X11Workspace.h"
 
+#include "common/AppIcon.h"
 #include "platform/x11/XcbConnection.h"
 #include "services/Log.h"
 
@@ -32,7 +33,8 @@ X11Workspace::X11Workspace(std::unique_ptr<XcbConnection> connection, QObject* p
       m_connection(std::move(connection)),
       m_windows(*m_connection),
       m_matcher(m_proc, m_entries),
-      m_processes(m_proc, m_matcher),
+      m_session(m_proc),
+      m_processes(m_proc, m_matcher, &m_session),
       m_exitWatcher(m_proc),
       m_launcher(m_entries) {
     connect(m_connection.get(), &XcbConnection::eventReceived, this, &X11Workspace::handleEvent);
@@ -87,7 +89,7 @@ QIcon X11Workspace::iconForApplication(const QString& bundleIdentifier) const {
             return icon;
         }
     }
-    return QIcon::fromTheme(QStringLiteral("application-x-executable"));
+    return AppIcon::genericApplicationIcon();
 }
 
 bool X11Workspace::openURL(const QUrl& url) {
