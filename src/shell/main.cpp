@@ -1,6 +1,9 @@
 #include "common/AppIcon.h"
 #include "common/BundleInfo.h"
+#include "platform/DesktopIconTheme.h"
 #include "platform/WorkspaceFactory.h"
+#include "platform/x11/X11TrayPanel.h"
+#include "platform/x11/XcbConnection.h"
 #include "scripting/CommandLineClient.h"
 #include "scripting/ScriptingAdaptor.h"
 #include "shell/QuorvaneApp.h"
@@ -20,6 +23,8 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(BundleInfo::applicationName());
     QApplication::setOrganizationDomain(QStringLiteral("quorvane.org"));
     QApplication::setDesktopFileName(QLatin1String(BundleInfo::kIdentifier));
+    // Without a desktop-specific platform theme Qt would look for icons in hicolor alone.
+    useDesktopIconTheme();
     QApplication::setWindowIcon(AppIcon::icon());
     // Quorvane lives in the tray: closing its last window does not end it.
     QApplication::setQuitOnLastWindowClosed(false);
@@ -48,6 +53,13 @@ int main(int argc, char* argv[]) {
     parts.workspace = std::move(workspace);
     parts.statusItem = [](QuorvaneApp&) {
         return std::unique_ptr<StatusItem>(createStatusItem(nullptr));
+    };
+    parts.trayPanel = []() -> std::optional<QRect> {
+        if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+            return std::nullopt;
+        }
+        XcbConnection connection;
+        return trayPanelGeometry(connection);
     };
     QuorvaneApp app(std::move(parts));
     QObject::connect(&instance, &SingleInstance::showPanelRequested, &app, &QuorvaneApp::showPanel);
