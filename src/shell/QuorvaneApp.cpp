@@ -9,6 +9,7 @@
 #include "shell/AboutWindow.h"
 #include "shell/BarView.h"
 #include "shell/BasicSettingsView.h"
+#include "shell/PanelPlacement.h"
 #include "shell/PanelWindow.h"
 #include "shell/SettingsWindow.h"
 #include "shell/StatusItem.h"
@@ -51,7 +52,8 @@ QuorvaneApp::QuorvaneApp(Parts parts, QObject* parent)
       workspace_(std::move(parts.workspace)),
       monitor_(
           (Q_ASSERT(workspace_), std::make_unique<Monitor>(*workspace_, *preferences_, *clock_))),
-      commands_(*preferences_, std::move(parts.terminate)) {
+      commands_(*preferences_, std::move(parts.terminate)),
+      trayPanel_(std::move(parts.trayPanel)) {
     if (parts.statusItem) {
         statusItem_ = parts.statusItem(*this);
     }
@@ -76,14 +78,31 @@ QuorvaneApp::~QuorvaneApp() {
 }
 
 void QuorvaneApp::togglePanel(const QPoint& clickPosition) {
-    panelWindow_->toggle(clickPosition,
-                         statusItem_ ? statusItem_->geometry() : std::optional<QRect>());
+    const std::optional<QRect> item = statusItem_ ? statusItem_->geometry() : std::nullopt;
+    lastClick_ = item && item->isValid() ? *item : QRect(clickPosition, QSize(1, 1));
+    panelWindow_->toggle(clickPosition, item);
 }
 
 void QuorvaneApp::showPanel() {
     if (!panelWindow_->isVisible()) {
-        togglePanel(QCursor::pos());
+        panelWindow_->showAt(panelAnchor());
     }
+}
+
+QRect QuorvaneApp::panelAnchor() const {
+    if (const std::optional<QRect> item = statusItem_ ? statusItem_->geometry() : std::nullopt;
+        item && item->isValid()) {
+        return *item;
+    }
+    if (lastClick_) {
+        return *lastClick_;
+    }
+    const std::optional<QRect> trayPanel = trayPanel_ ? trayPanel_() : std::nullopt;
+    QScreen* screen = trayPanel ? QGuiApplication::screenAt(trayPanel->center()) : nullptr;
+    if (screen == nullptr) {
+        screen = QGuiApplication::primaryScreen();
+    }
+    return PanelPlacement::cornerAnchor(trayPanel, screen->geometry(), screen->availableGeometry());
 }
 
 ContentView* QuorvaneApp::createPanelContent() {

@@ -10,10 +10,12 @@
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
+#include <QRect>
 #include <QString>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class BarView;
 class ContentView;
@@ -40,6 +42,8 @@ public:
         std::unique_ptr<Clock> clock;              // default: the system clock
         ApplicationCommands::Terminate terminate;  // default: leave the event loop
         std::function<std::unique_ptr<StatusItem>(QuorvaneApp& app)> statusItem;
+        // Where the desktop panel that holds the tray is, when the platform can tell.
+        std::function<std::optional<QRect>()> trayPanel;
     };
 
     explicit QuorvaneApp(Parts parts, QObject* parent = nullptr);
@@ -53,10 +57,11 @@ public:
     StatusItem* statusItem() const { return statusItem_.get(); }
     PanelWindow* panelWindow() const { return panelWindow_.get(); }
 
-    // A click on the tray item: opens the panel under it, or closes the open panel.
+    // A click on the tray item: opens the panel by it, or closes the open panel.
     void togglePanel(const QPoint& clickPosition);
-    // Opens the panel under the tray item (the cursor where the item's place is unknown) unless
-    // it is open already. A second start of the application asks for this.
+    // Opens the panel unless it is open already, with no click to go by (a second start of the
+    // application, `quorvane show`): by the tray item where its place is known, else where it
+    // was last clicked, else in the work area's corner by the tray's panel.
     void showPanel();
 
     // A fresh history panel wired to this application's windows and commands; the caller owns
@@ -75,6 +80,8 @@ public:
     QWidget* window(const QString& id) const;
 
 private:
+    QRect panelAnchor() const;
+
     std::unique_ptr<Preferences> preferences_;
     std::unique_ptr<Clock> clock_;
     std::unique_ptr<Workspace> workspace_;
@@ -83,6 +90,8 @@ private:
     std::unique_ptr<StatusItem> statusItem_;
     std::unique_ptr<BarView> barView_;
     std::unique_ptr<PanelWindow> panelWindow_;
+    std::function<std::optional<QRect>()> trayPanel_;
+    std::optional<QRect> lastClick_;
     QPointer<QWidget> aboutWindow_;
     QPointer<QWidget> settingsWindow_;
 };
