@@ -210,7 +210,7 @@ void idleWakeups(benchmark::State& state) {
         state.counters["cpu_ms"] =
             double(after.ticks - before.ticks) * 1000.0 / double(sysconf(_SC_CLK_TCK));
         state.counters["rescans_expected"] =
-            60.0 / std::chrono::duration<double>(X11Workspace::kRescanInterval).count();
+            60.0 / std::chrono::duration<double>(LinuxApplications::kRescanInterval).count();
     }
 }
 }  // namespace

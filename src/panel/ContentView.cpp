@@ -9,6 +9,7 @@
 #include "panel/HistoryListModel.h"
 #include "panel/HistoryListView.h"
 #include "panel/PanelMenu.h"
+#include "services/PreferenceKeys.h"
 #include "services/Preferences.h"
 #include "tracking/Monitor.h"
 
@@ -92,13 +93,9 @@ ContentView::ContentView(Monitor& monitor, Preferences& preferences, const Clock
     connect(refreshTimer_, &QTimer::timeout, this, &ContentView::tick);
 
     connect(&monitor_, &Monitor::publishedProcessesChanged, this, &ContentView::updateFromMonitor);
-    connect(&monitor_, &Monitor::settingsChanged, this, &ContentView::updateFilterBar);
-    connect(&preferences_, &Preferences::valueChanged, this, [this](const QString& key) {
-        if (key == PreferenceKeys::windowSize.name) {
-            applyWindowSize();
-        }
-    });
-    fitTo(contentSize(preferences_.enumValue<WindowSize>(PreferenceKeys::windowSize)));
+    connect(&monitor_, &Monitor::filterSettingsChanged, this, &ContentView::updateFilterBar);
+    preferences_.onChange(PreferenceKeys::windowSize, this, &ContentView::applyWindowSize);
+    fitTo(contentSize(preferences_.value(PreferenceKeys::windowSize)));
     updateFilterBar();
     updateFromMonitor();
 }
@@ -320,7 +317,7 @@ void ContentView::updateFilterBar() {
 }
 
 void ContentView::applyWindowSize() {
-    const QSize size = contentSize(preferences_.enumValue<WindowSize>(PreferenceKeys::windowSize));
+    const QSize size = contentSize(preferences_.value(PreferenceKeys::windowSize));
     if (size == this->size() && maximumSize() == size) {
         return;
     }

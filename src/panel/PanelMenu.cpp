@@ -3,6 +3,7 @@
 #include "common/BundleInfo.h"
 #include "common/Symbols.h"
 #include "common/WindowSize.h"
+#include "services/PreferenceKeys.h"
 #include "services/Preferences.h"
 #include "tracking/Monitor.h"
 
@@ -36,8 +37,8 @@ PanelMenu::PanelMenu(Monitor& monitor, Preferences& preferences, QWidget* parent
         action->setData(raw);
         sizeGroup_->addAction(action);
         connect(action, &QAction::triggered, this, [this, size = size] {
-            if (preferences_.enumValue<WindowSize>(PreferenceKeys::windowSize) != size) {
-                preferences_.setEnum(PreferenceKeys::windowSize, size);
+            if (preferences_.value(PreferenceKeys::windowSize) != size) {
+                preferences_.setValue(PreferenceKeys::windowSize, size);
             }
         });
     }
@@ -66,11 +67,7 @@ PanelMenu::PanelMenu(Monitor& monitor, Preferences& preferences, QWidget* parent
     quitAction_->setShortcutContext(Qt::WindowShortcut);
 
     connect(&monitor_, &Monitor::publishedProcessesChanged, this, &PanelMenu::refresh);
-    connect(&preferences_, &Preferences::valueChanged, this, [this](const QString& key) {
-        if (key == PreferenceKeys::windowSize.name) {
-            refresh();
-        }
-    });
+    preferences_.onChange(PreferenceKeys::windowSize, this, &PanelMenu::refresh);
     connect(this, &QMenu::aboutToShow, this, &PanelMenu::refresh);
     refresh();
 }
@@ -81,8 +78,7 @@ void PanelMenu::setCommands(const PanelCommands& commands) {
 }
 
 void PanelMenu::refresh() {
-    const QString current =
-        rawValue(preferences_.enumValue<WindowSize>(PreferenceKeys::windowSize));
+    const QString current = rawValue(preferences_.value(PreferenceKeys::windowSize));
     for (QAction* action : sizeGroup_->actions()) {
         action->setChecked(action->data().toString() == current);
     }
@@ -110,7 +106,7 @@ void PanelMenu::showSettingsCommand() {
 }
 
 void PanelMenu::quitCommand() {
-    if (preferences_.boolValue(PreferenceKeys::warnBeforeQuit) && commands_.confirmQuit) {
+    if (preferences_.value(PreferenceKeys::warnBeforeQuit) && commands_.confirmQuit) {
         commands_.confirmQuit();
     } else if (commands_.terminate) {
         commands_.terminate();

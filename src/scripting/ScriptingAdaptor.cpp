@@ -36,45 +36,60 @@ const QString kShowRegularAppsOnly = QStringLiteral("ShowRegularAppsOnly");
 }  // namespace
 
 ScriptingAdaptor::ScriptingAdaptor(QObject* exported, const QDBusConnection& connection,
-                                   Monitor& monitor, PanelOpener showPanel)
-    : QDBusAbstractAdaptor(exported),
-      connection_(connection),
-      monitor_(monitor),
-      showPanel_(std::move(showPanel)) {
+                                   PanelOpener showPanel)
+    : QDBusAbstractAdaptor(exported), connection_(connection), showPanel_(std::move(showPanel)) {
     qDBusRegisterMetaType<ExcludedEntry>();
     qDBusRegisterMetaType<QList<ExcludedEntry>>();
     properties_ = new ScriptingPropertiesAdaptor(exported, connection, *this);
-    announcedProperties_ = propertyValues();
-
-    connect(&monitor_, &Monitor::frontmostAppChanged, this, [this] {
-        const auto& front = monitor_.frontmostApp();
-        Q_EMIT FrontmostChanged(front ? front->name : QString(),
-                                front ? front->bundleIdentifier : QString());
-    });
-    connect(&monitor_, &Monitor::settingsChanged, this, &ScriptingAdaptor::announcePropertyChanges);
 }
 
 ScriptingAdaptor::~ScriptingAdaptor() = default;
 
+void ScriptingAdaptor::attachMonitor(Monitor& monitor) {
+    Q_ASSERT(!monitor_);
+    monitor_ = &monitor;
+    announcedProperties_ = propertyValues();
+    connect(monitor_, &Monitor::frontmostAppChanged, this, [this] {
+        const auto& front = monitor_->frontmostApp();
+        Q_EMIT FrontmostChanged(front ? front->name : QString(),
+                                front ? front->bundleIdentifier : QString());
+    });
+    connect(monitor_, &Monitor::filterSettingsChanged, this,
+            &ScriptingAdaptor::announcePropertyChanges);
+}
+
+Monitor* ScriptingAdaptor::monitorFor(const QDBusMessage& message) {
+    if (!monitor_) {
+        ScriptingBus::replyStillStarting(connection_, message);
+    }
+    return monitor_;
+}
+
 QString ScriptingAdaptor::processType() const {
-    return rawValue(monitor_.processType());
+    return monitor_ ? rawValue(monitor_->processType()) : QString();
 }
 
 void ScriptingAdaptor::setProcessType(const QString& raw) {
-    if (const auto type = fromRawValue<Monitor::ProcessType>(raw)) {
-        monitor_.setProcessType(*type);
+    const auto type = fromRawValue<Monitor::ProcessType>(raw);
+    if (monitor_ && type) {
+        monitor_->setProcessType(*type);
     }
 }
 
 bool ScriptingAdaptor::showRegularAppsOnly() const {
-    return monitor_.showRegularAppsOnly();
+    return monitor_ && monitor_->showRegularAppsOnly();
 }
 
 void ScriptingAdaptor::setShowRegularAppsOnly(bool regularOnly) {
-    monitor_.setShowRegularAppsOnly(regularOnly);
+    if (monitor_) {
+        monitor_->setShowRegularAppsOnly(regularOnly);
+    }
 }
 
 QVariantMap ScriptingAdaptor::propertyValues() const {
+    if (!monitor_) {
+        return {};
+    }
     return {{kProcessType, processType()}, {kShowRegularAppsOnly, showRegularAppsOnly()}};
 }
 
@@ -116,6 +131,10 @@ void ScriptingAdaptor::announcePropertyChanges() {
 }
 
 QString ScriptingAdaptor::History(const QString& format, const QDBusMessage& message) {
+    Monitor* monitor = monitorFor(message);
+    if (!monitor) {
+        return {};
+    }
     const auto exportFormat = fromRawValue<ExportFormat>(format);
     if (!exportFormat) {
         ScriptingBus::replyWithError(
@@ -125,7 +144,7 @@ QString ScriptingAdaptor::History(const QString& format, const QDBusMessage& mes
         return {};
     }
     // The panel lists the newest first; the export, like the history, the oldest first.
-    QList<TrackedApp> oldestFirst = monitor_.publishedProcesses();
+    QList<TrackedApp> oldestFirst = monitor->publishedProcesses();
     std::reverse(oldestFirst.begin(), oldestFirst.end());
     const PersistManager::ExportData data =
         PersistManager::makeExportData(oldestFirst, *exportFormat, timeFormatter_);
@@ -136,8 +155,13 @@ QString ScriptingAdaptor::History(const QString& format, const QDBusMessage& mes
     return QString::fromUtf8(*data.bytes);
 }
 
-QString ScriptingAdaptor::Frontmost(QString& bundleIdentifier, bool& running) {
-    const auto& front = monitor_.frontmostApp();
+QString ScriptingAdaptor::Frontmost(const QDBusMessage& message, QString& bundleIdentifier,
+                                    bool& running) {
+    Monitor* monitor = monitorFor(message);
+    if (!monitor) {
+        return {};
+    }
+    const auto& front = monitor->frontmostApp();
     bundleIdentifier = front ? front->bundleIdentifier : QString();
     running = front && front->running;
     return front ? front->name : QString();
@@ -150,10 +174,14 @@ void ScriptingAdaptor::ShowPanel() {
 }
 
 void ScriptingAdaptor::Exclude(const QString& exclusionKey, const QDBusMessage& message) {
-    if (monitor_.excludedKeys().contains(exclusionKey)) {
+    Monitor* monitor = monitorFor(message);
+    if (!monitor) {
+        return;
+    }
+    if (monitor->excludedKeys().contains(exclusionKey)) {
         return;  // already excluded: nothing to store
     }
-    const QList<TrackedApp>& history = monitor_.processes();
+    const QList<TrackedApp>& history = monitor->processes();
     const auto newest = std::find_if(
         history.crbegin(), history.crend(),
         [&exclusionKey](const TrackedApp& app) { return app.exclusionKey() == exclusionKey; });
@@ -164,13 +192,16 @@ void ScriptingAdaptor::Exclude(const QString& exclusionKey, const QDBusMessage& 
                 .arg(exclusionKey));
         return;
     }
-    monitor_.exclude(*newest);
+    monitor->exclude(*newest);
 }
 
-void ScriptingAdaptor::Include(const QString& exclusionKey) {
-    monitor_.include(exclusionKey);
+void ScriptingAdaptor::Include(const QString& exclusionKey, const QDBusMessage& message) {
+    if (Monitor* monitor = monitorFor(message)) {
+        monitor->include(exclusionKey);
+    }
 }
 
-QList<ExcludedEntry> ScriptingAdaptor::Excluded() {
-    return monitor_.excludedEntries();
+QList<ExcludedEntry> ScriptingAdaptor::Excluded(const QDBusMessage& message) {
+    Monitor* monitor = monitorFor(message);
+    return monitor ? monitor->excludedEntries() : QList<ExcludedEntry>();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "export/ActivatedTimeFormatter.h"
+#include "scripting/ScriptingBus.h"
 #include "tracking/ExcludedEntry.h"
 
 #include <QDBusAbstractAdaptor>
@@ -18,10 +19,12 @@
 class Monitor;
 class ScriptingPropertiesAdaptor;
 
-// org.quorvane.Quorvane1 on the instance's object: the live history, the front application and
-// the filter settings for scripts and the command line. Attached to the object the single
-// instance exports; it also answers ShowPanel, so it can stand in for a plainer adaptor of the
-// same interface. Calls run on the main thread, like the monitor they read and drive.
+// org.quorvane.Quorvane1 on the instance's object, the one adaptor of that interface: ShowPanel
+// for a second start, and the live history, the front application and the filter settings for
+// scripts and the command line. The single instance creates it before it claims the bus name, so
+// ShowPanel answers from the first moment; the monitor is attached once it exists, and until then
+// every other call is refused with an error. Calls run on the main thread, like the monitor they
+// read and drive.
 //
 // The two settings are properties whose writes are validated like the settings window's (a value
 // that is not one of the setting's values is an error and changes nothing). QtDBus gives a
@@ -29,7 +32,7 @@ class ScriptingPropertiesAdaptor;
 // org.freedesktop.DBus.Properties for this object.
 class ScriptingAdaptor : public QDBusAbstractAdaptor {
     Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.quorvane.Quorvane1")
+    Q_CLASSINFO("D-Bus Interface", QUORVANE_BUS_INTERFACE)
     Q_PROPERTY(QString ProcessType READ processType WRITE setProcessType)
     Q_PROPERTY(bool ShowRegularAppsOnly READ showRegularAppsOnly WRITE setShowRegularAppsOnly)
 
@@ -37,10 +40,13 @@ public:
     using PanelOpener = std::function<void()>;
 
     // `exported` is the object registered at the instance's path (with ExportAdaptors); the
-    // adaptors become its children. The monitor must outlive them.
-    ScriptingAdaptor(QObject* exported, const QDBusConnection& connection, Monitor& monitor,
-                     PanelOpener showPanel);
+    // adaptors become its children.
+    ScriptingAdaptor(QObject* exported, const QDBusConnection& connection, PanelOpener showPanel);
     ~ScriptingAdaptor() override;
+
+    // Once only; the monitor must outlive the adaptor.
+    void attachMonitor(Monitor& monitor);
+    bool hasMonitor() const { return monitor_ != nullptr; }
 
     QString processType() const;
     void setProcessType(const QString& rawValue);
@@ -59,21 +65,24 @@ public Q_SLOTS:
     QString History(const QString& format, const QDBusMessage& message);
     // The published front record: its name, bundle identifier and whether it runs; empty texts
     // and false while there is none.
-    QString Frontmost(QString& bundleIdentifier, bool& running);
+    // (QtDBus wants the message after the inputs and before the outputs.)
+    QString Frontmost(const QDBusMessage& message, QString& bundleIdentifier, bool& running);
     void ShowPanel();
     // Excludes the newest record with this exclusion key under its name.
     void Exclude(const QString& exclusionKey, const QDBusMessage& message);
-    void Include(const QString& exclusionKey);
-    QList<ExcludedEntry> Excluded();
+    void Include(const QString& exclusionKey, const QDBusMessage& message);
+    QList<ExcludedEntry> Excluded(const QDBusMessage& message);
 
 Q_SIGNALS:
     void FrontmostChanged(const QString& name, const QString& bundleIdentifier);
 
 private:
     void announcePropertyChanges();
+    // The monitor, or nothing after answering the call with an error while none is attached.
+    Monitor* monitorFor(const QDBusMessage& message);
 
     QDBusConnection connection_;
-    Monitor& monitor_;
+    Monitor* monitor_ = nullptr;
     PanelOpener showPanel_;
     // The session's locale and time zone, as the panel's export writes times.
     ActivatedTimeFormatter timeFormatter_;

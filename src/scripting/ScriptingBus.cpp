@@ -11,4 +11,9 @@ void replyWithError(const QDBusConnection& connection, const QDBusMessage& call,
                     QDBusError::ErrorType error, const QString& text) {
     replyWithError(connection, call, QDBusError::errorString(error), text);
 }
+
+void replyStillStarting(const QDBusConnection& connection, const QDBusMessage& call) {
+    replyWithError(connection, call, QDBusError::Failed,
+                   QStringLiteral("Quorvane is still starting; try again"));
+}
 }  // namespace ScriptingBus

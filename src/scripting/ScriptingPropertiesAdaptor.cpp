@@ -18,7 +18,11 @@ bool ScriptingPropertiesAdaptor::answersFor(const QString& interfaceName,
                                             const QDBusMessage& message) const {
     if (properties_ &&
         (interfaceName.isEmpty() || interfaceName == QLatin1String(ScriptingBus::kInterface))) {
-        return true;
+        if (properties_->hasMonitor()) {
+            return true;
+        }
+        ScriptingBus::replyStillStarting(connection_, message);
+        return false;
     }
     ScriptingBus::replyWithError(
         connection_, message, QDBusError::UnknownInterface,

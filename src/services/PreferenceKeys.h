@@ -1,32 +1,22 @@
 #pragma once
 
-#include <QList>
-#include <QString>
-#include <QStringList>
-#include <QVariant>
+#include "common/WindowSize.h"
+#include "services/Setting.h"
+#include "tracking/DisplayOptions.h"
 
-// The one table of every persisted setting: its key, the type it must have, its default and,
-// for enumerations, the exact raw values it accepts.
-enum class PreferenceType { Bool, Double, Enum, Data };
-
-struct PreferenceKey {
-    QString name;
-    PreferenceType type;
-    QVariant defaultValue;     // invalid for keys that read as absent (data, the intro flag)
-    QStringList rawValues;     // enumerations only
-};
-
+// Every persisted setting, once: its key in the settings file, its type and its default. The
+// key names are those of the first release; existing files must keep reading the same.
 namespace PreferenceKeys {
-extern const PreferenceKey iconFilter;           // "_iconFilter", enum, "Color"
-extern const PreferenceKey iconFrame;            // "_iconFrame", enum, "square"
-extern const PreferenceKey processType;          // "_processType", enum, "All"
-extern const PreferenceKey showRegularAppsOnly;  // "_showRegularAppsOnly", bool, true
-extern const PreferenceKey excludedProcesses;    // "_excludedProcesses", data, absent
-extern const PreferenceKey menubarTitleWidth;    // "_menubarTitleWidth", double, 15.0
-extern const PreferenceKey showMenubarTitle;     // "_showMenubarTitle", bool, true
-extern const PreferenceKey warnBeforeQuit;       // "_warnBeforeQuit", bool, false
-extern const PreferenceKey windowSize;           // "_windowSize", enum, "Medium"
-extern const PreferenceKey hasSeenIntroduction;  // "_hasSeenIntroduction", bool, absent = false
-
-const QList<PreferenceKey>& all();
+inline const Setting<IconFilter> iconFilter{QStringLiteral("_iconFilter"), IconFilter::Color};
+inline const Setting<IconFrame> iconFrame{QStringLiteral("_iconFrame"), IconFrame::Square};
+inline const Setting<ProcessType> processType{QStringLiteral("_processType"), ProcessType::All};
+inline const Setting<bool> showRegularAppsOnly{QStringLiteral("_showRegularAppsOnly"), true};
+// Absent until the first exclusion: read with Preferences::stored.
+inline const Setting<QByteArray> excludedProcesses{QStringLiteral("_excludedProcesses"), {}};
+inline const Setting<double> menubarTitleWidth{QStringLiteral("_menubarTitleWidth"), 15.0};
+inline const Setting<bool> showMenubarTitle{QStringLiteral("_showMenubarTitle"), true};
+inline const Setting<bool> warnBeforeQuit{QStringLiteral("_warnBeforeQuit"), false};
+inline const Setting<WindowSize> windowSize{QStringLiteral("_windowSize"), WindowSize::Medium};
+// Absent means the introduction was never shown.
+inline const Setting<bool> hasSeenIntroduction{QStringLiteral("_hasSeenIntroduction"), false};
 }  // namespace PreferenceKeys

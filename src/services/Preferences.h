@@ -1,21 +1,33 @@
 #pragma once
 
-#include "common/RawValues.h"
-#include "services/PreferenceKeys.h"
+#include "services/Setting.h"
+#include "services/SettingNotifier.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QObject>
 #include <QSettings>
 #include <QString>
+#include <QVariant>
 
+#include <cmath>
 #include <memory>
 #include <optional>
+#include <type_traits>
+#include <utility>
 
 // The user's persisted settings: an INI file (default $XDG_CONFIG_HOME/quorvane/quorvane.conf)
-// read through the typed table of PreferenceKeys. A stored value of the wrong type, a
-// non-finite number or an unknown enumeration text reads as the key's default; reading never
-// writes. Every write is synced at once and announced through valueChanged, so every component
-// bound to the same key sees it. Main thread only.
+// read and written through the typed keys of PreferenceKeys. Main thread only.
+//
+//   bool warn = preferences.value(PreferenceKeys::warnBeforeQuit);
+//   preferences.setValue(PreferenceKeys::windowSize, WindowSize::Big);
+//   preferences.onChange(PreferenceKeys::windowSize, this, [this] { resize(); });
+//
+// Reading is strict, because the file keeps text only and may have been edited by hand: a bool
+// is exactly "true" or "false", a double a finite number, an enumeration exactly one of its raw
+// values, data a byte array. Anything else reads as absent (value() gives the default). Reading
+// never writes. Every write is synced at once and announced to the observers of that key, also
+// when the value did not change, so every component bound to the key follows.
 class Preferences : public QObject {
     Q_OBJECT
 
@@ -26,33 +38,71 @@ public:
     static QString defaultFilePath();
     QString filePath() const;
 
-    bool boolValue(const PreferenceKey& key) const;
-    double doubleValue(const PreferenceKey& key) const;
-    QString enumRawValue(const PreferenceKey& key) const;
-    template <typename E>
-    E enumValue(const PreferenceKey& key) const {
-        return fromRawValue<E>(enumRawValue(key)).value_or(
-            *fromRawValue<E>(key.defaultValue.toString()));
+    // The stored value, or the key's default when none is stored or it does not read as T.
+    template <SettingValue T>
+    T value(const Setting<T>& key) const {
+        return stored(key).value_or(key.defaultValue);
     }
 
-    // Direct access, for keys with no default: absent is distinguished from present.
-    std::optional<QByteArray> dataValue(const PreferenceKey& key) const;
-    std::optional<bool> optionalBoolValue(const PreferenceKey& key) const;
-
-    void setBool(const PreferenceKey& key, bool value);
-    void setDouble(const PreferenceKey& key, double value);
-    void setEnumRawValue(const PreferenceKey& key, const QString& raw);
-    template <typename E>
-    void setEnum(const PreferenceKey& key, E value) {
-        setEnumRawValue(key, rawValue(value));
+    // The stored value; nullopt when absent or unreadable, for keys whose absence means something.
+    template <SettingValue T>
+    std::optional<T> stored(const Setting<T>& key) const {
+        const QVariant text = settings_->value(key.name);
+        if constexpr (std::is_same_v<T, bool>) {
+            return parseBool(text);
+        } else if constexpr (std::is_same_v<T, double>) {
+            return parseDouble(text);
+        } else if constexpr (std::is_same_v<T, QByteArray>) {
+            return parseData(text);
+        } else {
+            const std::optional<QString> raw = parseText(text);
+            return raw ? fromRawValue<T>(*raw) : std::nullopt;
+        }
     }
-    void setData(const PreferenceKey& key, const QByteArray& value);
 
-Q_SIGNALS:
-    void valueChanged(const QString& keyName);
+    // Writes and announces the value. A double that is not finite is refused: nothing is written
+    // and nobody is told.
+    template <SettingValue T>
+    void setValue(const Setting<T>& key, const std::type_identity_t<T>& value) {
+        if constexpr (std::is_same_v<T, double>) {
+            if (!std::isfinite(value)) {
+                return;
+            }
+        }
+        if constexpr (RawValueEnum<T>) {
+            store(key.name, rawValue(value));
+        } else {
+            store(key.name, value);
+        }
+    }
+
+    // A bool setting takes a bool only: a number or a pointer would otherwise convert quietly.
+    template <typename V>
+    requires(!std::is_same_v<std::remove_cvref_t<V>, bool>) void setValue(const Setting<bool>& key,
+                                                                          V&& value) = delete;
+
+    // Calls `slot` (a functor, or a member of the context) after every write of `key`; the
+    // connection ends with the context.
+    template <SettingValue T, typename Receiver, typename Slot>
+    QMetaObject::Connection onChange(const Setting<T>& key, const Receiver* context, Slot&& slot) {
+        return connect(notifier(key), &SettingNotifier::changed, context, std::forward<Slot>(slot));
+    }
+
+    // The object announcing the writes of `key` (owned by the preferences), for QSignalSpy.
+    template <SettingValue T>
+    SettingNotifier* notifier(const Setting<T>& key) {
+        return notifierNamed(key.name);
+    }
 
 private:
-    void store(const PreferenceKey& key, const QVariant& value);
+    static std::optional<bool> parseBool(const QVariant& stored);
+    static std::optional<double> parseDouble(const QVariant& stored);
+    static std::optional<QByteArray> parseData(const QVariant& stored);
+    static std::optional<QString> parseText(const QVariant& stored);
+
+    SettingNotifier* notifierNamed(const QString& name);
+    void store(const QString& name, const QVariant& value);
 
     std::unique_ptr<QSettings> settings_;
+    QHash<QString, SettingNotifier*> notifiers_;  // children of this object
 };

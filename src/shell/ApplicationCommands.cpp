@@ -46,7 +46,7 @@ void ApplicationCommands::confirmQuit(QWidget* parent) const {
 }
 
 void ApplicationCommands::quit(QWidget* parent) const {
-    if (preferences_.boolValue(PreferenceKeys::warnBeforeQuit)) {
+    if (preferences_.value(PreferenceKeys::warnBeforeQuit)) {
         confirmQuit(parent);
     } else {
         terminate_();

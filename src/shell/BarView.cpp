@@ -67,14 +67,10 @@ BarView::BarView(Monitor& monitor, Preferences& preferences, StatusItem& statusI
                  QObject* parent)
     : QObject(parent), monitor_(monitor), preferences_(preferences), statusItem_(statusItem) {
     connect(&monitor_, &Monitor::frontmostAppChanged, this, &BarView::render);
-    // The icon's filter and frame are the monitor's settings.
-    connect(&monitor_, &Monitor::settingsChanged, this, &BarView::render);
-    connect(&preferences_, &Preferences::valueChanged, this, [this](const QString& keyName) {
-        if (keyName == PreferenceKeys::showMenubarTitle.name ||
-            keyName == PreferenceKeys::menubarTitleWidth.name) {
-            render();
-        }
-    });
+    // The icon's filter and frame are the monitor's settings; its list filters do not show here.
+    connect(&monitor_, &Monitor::iconLookChanged, this, &BarView::render);
+    preferences_.onChange(PreferenceKeys::showMenubarTitle, this, &BarView::render);
+    preferences_.onChange(PreferenceKeys::menubarTitleWidth, this, &BarView::render);
     // The frame is drawn in the palette's text colour and the limit follows the font.
     QCoreApplication::instance()->installEventFilter(this);
     render();
@@ -86,7 +82,7 @@ void BarView::setTextWidth(TextWidth width) {
 }
 
 BarView::Content BarView::content() const {
-    const bool showTitle = preferences_.boolValue(PreferenceKeys::showMenubarTitle);
+    const bool showTitle = preferences_.value(PreferenceKeys::showMenubarTitle);
     const QString name = monitor_.titleBarName();
 
     Content content;
@@ -94,7 +90,7 @@ BarView::Content BarView::content() const {
     content.icon = monitor_.titleBarIcon(!showTitle);
     if (showTitle) {
         const qreal limit =
-            titleLimit(preferences_.doubleValue(PreferenceKeys::menubarTitleWidth), textWidth_);
+            titleLimit(preferences_.value(PreferenceKeys::menubarTitleWidth), textWidth_);
         content.label = middleTruncated(name, limit, textWidth_);
     }
     content.toolTip = name;

@@ -84,17 +84,19 @@ BasicSettingsView::BasicSettingsView(Preferences& preferences, QWidget* parent)
     setMinimumWidth(400);
 
     connect(showTitle_, &QCheckBox::toggled, this, [this](bool checked) {
-        preferences_.setBool(PreferenceKeys::showMenubarTitle, checked);
+        preferences_.setValue(PreferenceKeys::showMenubarTitle, checked);
     });
-    connect(titleWidth_, &QSlider::valueChanged, this, [this](int value) {
-        preferences_.setDouble(PreferenceKeys::menubarTitleWidth, value);
-    });
+    connect(titleWidth_, &QSlider::valueChanged, this,
+            [this](int value) { preferences_.setValue(PreferenceKeys::menubarTitleWidth, value); });
     connect(narrower_, &QToolButton::clicked, this, [this] { stepTitleWidth(-1); });
     connect(wider_, &QToolButton::clicked, this, [this] { stepTitleWidth(1); });
     connect(warnBeforeQuit_, &QCheckBox::toggled, this, [this](bool checked) {
-        preferences_.setBool(PreferenceKeys::warnBeforeQuit, checked);
+        preferences_.setValue(PreferenceKeys::warnBeforeQuit, checked);
     });
-    connect(&preferences_, &Preferences::valueChanged, this, &BasicSettingsView::load);
+    for (const auto* key : {&PreferenceKeys::showMenubarTitle, &PreferenceKeys::warnBeforeQuit}) {
+        preferences_.onChange(*key, this, &BasicSettingsView::load);
+    }
+    preferences_.onChange(PreferenceKeys::menubarTitleWidth, this, &BasicSettingsView::load);
     load();
 }
 
@@ -103,22 +105,21 @@ void BasicSettingsView::load() {
     const QSignalBlocker blockShowTitle(showTitle_);
     const QSignalBlocker blockTitleWidth(titleWidth_);
     const QSignalBlocker blockWarn(warnBeforeQuit_);
-    const bool showTitle = preferences_.boolValue(PreferenceKeys::showMenubarTitle);
+    const bool showTitle = preferences_.value(PreferenceKeys::showMenubarTitle);
     showTitle_->setChecked(showTitle);
     showTitleHint_->setVisible(!showTitle);
-    titleWidth_->setValue(
-        int(std::lround(preferences_.doubleValue(PreferenceKeys::menubarTitleWidth))));
+    titleWidth_->setValue(int(std::lround(preferences_.value(PreferenceKeys::menubarTitleWidth))));
     for (QWidget* control : {static_cast<QWidget*>(titleWidth_), static_cast<QWidget*>(narrower_),
                              static_cast<QWidget*>(wider_)}) {
         control->setEnabled(showTitle);
     }
-    warnBeforeQuit_->setChecked(preferences_.boolValue(PreferenceKeys::warnBeforeQuit));
+    warnBeforeQuit_->setChecked(preferences_.value(PreferenceKeys::warnBeforeQuit));
 }
 
 void BasicSettingsView::stepTitleWidth(int step) {
     // The bound test uses the stored value, so a value at a bound never moves.
-    const double stored = preferences_.doubleValue(PreferenceKeys::menubarTitleWidth);
+    const double stored = preferences_.value(PreferenceKeys::menubarTitleWidth);
     if ((step < 0 && stored > kMinimumTitleWidth) || (step > 0 && stored < kMaximumTitleWidth)) {
-        preferences_.setDouble(PreferenceKeys::menubarTitleWidth, stored + step);
+        preferences_.setValue(PreferenceKeys::menubarTitleWidth, stored + step);
     }
 }

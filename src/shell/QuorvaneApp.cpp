@@ -120,11 +120,11 @@ ContentView* QuorvaneApp::createPanelContent() {
 }
 
 WindowSize QuorvaneApp::windowSize() const {
-    return preferences_->enumValue<WindowSize>(PreferenceKeys::windowSize);
+    return preferences_->value(PreferenceKeys::windowSize);
 }
 
 void QuorvaneApp::setWindowSize(WindowSize size) {
-    preferences_->setEnum(PreferenceKeys::windowSize, size);
+    preferences_->setValue(PreferenceKeys::windowSize, size);
 }
 
 void QuorvaneApp::openWindow(const QString& id) {

@@ -1,7 +1,8 @@
 #include "SingleInstance.h"
 
-#include "ApplicationBusAdaptor.h"
 #include "common/BundleInfo.h"
+#include "scripting/ScriptingAdaptor.h"
+#include "scripting/ScriptingBus.h"
 #include "services/Log.h"
 
 #include <QDBusConnectionInterface>
@@ -24,17 +25,14 @@ SingleInstance::SingleInstance(const QDBusConnection& bus, QObject* parent)
     : QObject(parent),
       m_bus(bus),
       m_busObject(new QObject(this)),
-      m_adaptor(new ApplicationBusAdaptor(m_busObject)) {
-    connect(m_adaptor, &ApplicationBusAdaptor::showPanelRequested, this,
-            &SingleInstance::showPanelRequested);
-}
+      m_adaptor(new ScriptingAdaptor(m_busObject, bus, [this] { Q_EMIT showPanelRequested(); })) {}
 
 SingleInstance::~SingleInstance() {
     if (m_ownsName) {
-        m_bus.unregisterService(QString::fromLatin1(kServiceName));
+        m_bus.unregisterService(QString::fromLatin1(ScriptingBus::kService));
     }
     if (m_exported) {
-        m_bus.unregisterObject(QString::fromLatin1(kObjectPath));
+        m_bus.unregisterObject(QString::fromLatin1(ScriptingBus::kObjectPath));
     }
 }
 
@@ -43,13 +41,14 @@ SingleInstance::Outcome SingleInstance::claim() {
 }
 
 SingleInstance::Outcome SingleInstance::claimOnBus() {
-    const QString service = QString::fromLatin1(kServiceName);
+    const QString service = QString::fromLatin1(ScriptingBus::kService);
     // The object is in place before the name is taken, so a caller that sees the name can call.
-    m_exported = m_bus.registerObject(QString::fromLatin1(kObjectPath), m_busObject,
+    m_exported = m_bus.registerObject(QString::fromLatin1(ScriptingBus::kObjectPath), m_busObject,
                                       QDBusConnection::ExportAdaptors);
     if (!m_exported) {
-        logError(QStringLiteral("Could not export %1: %2")
-                     .arg(QString::fromLatin1(kObjectPath), m_bus.lastError().message()));
+        logError(
+            QStringLiteral("Could not export %1: %2")
+                .arg(QString::fromLatin1(ScriptingBus::kObjectPath), m_bus.lastError().message()));
         return Outcome::Failed;
     }
     // Twice: the instance holding the name may quit between our attempt and our call.
@@ -62,8 +61,8 @@ SingleInstance::Outcome SingleInstance::claimOnBus() {
             return Outcome::Primary;
         }
         const QDBusMessage call = QDBusMessage::createMethodCall(
-            service, QString::fromLatin1(kObjectPath), QStringLiteral("org.quorvane.Quorvane1"),
-            QStringLiteral("ShowPanel"));
+            service, QString::fromLatin1(ScriptingBus::kObjectPath),
+            QString::fromLatin1(ScriptingBus::kInterface), QStringLiteral("ShowPanel"));
         const QDBusMessage reply = m_bus.call(call, QDBus::Block, 10000);
         if (reply.type() == QDBusMessage::ReplyMessage) {
             logInfo(
@@ -79,7 +78,7 @@ SingleInstance::Outcome SingleInstance::claimOnBus() {
             break;
         }
     }
-    m_bus.unregisterObject(QString::fromLatin1(kObjectPath));
+    m_bus.unregisterObject(QString::fromLatin1(ScriptingBus::kObjectPath));
     m_exported = false;
     return Outcome::Failed;
 }

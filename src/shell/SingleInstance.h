@@ -6,20 +6,17 @@
 
 #include <memory>
 
-class ApplicationBusAdaptor;
+class ScriptingAdaptor;
 class QLockFile;
 
-// One Quorvane per session. The first start owns org.quorvane.Quorvane on the session bus and
-// answers ShowPanel on /org/quorvane/Quorvane; a later start asks it to open its panel instead of
-// running. Without a session bus a lock file stands in: a later start can then only say that
-// Quorvane already runs.
+// One Quorvane per session. The first start owns the instance's name on the session bus and
+// answers ShowPanel on its object (see ScriptingBus); a later start asks it to open its panel
+// instead of running. Without a session bus a lock file stands in: a later start can then only say
+// that Quorvane already runs.
 class SingleInstance : public QObject {
     Q_OBJECT
 
 public:
-    static constexpr const char* kServiceName = "org.quorvane.Quorvane";
-    static constexpr const char* kObjectPath = "/org/quorvane/Quorvane";
-
     enum class Outcome {
         Primary,         // this process is the instance: run
         HandedOver,      // the running instance was asked to open its panel: exit 0
@@ -33,9 +30,9 @@ public:
     // Settles which process is the instance; messages for the user go to stderr.
     Outcome claim();
 
-    // The object exported at kObjectPath; further bus interfaces attach their adaptors to it.
-    QObject* busObject() const { return m_busObject; }
-    ApplicationBusAdaptor* adaptor() const { return m_adaptor; }
+    // The instance's interface, exported before the name is claimed; ShowPanel arrives as
+    // showPanelRequested. Attach the monitor to it once it exists.
+    ScriptingAdaptor* adaptor() const { return m_adaptor; }
 
     // Where the lock goes when there is no session bus: $XDG_RUNTIME_DIR, else a private folder
     // under the configuration folder. Empty when neither can be had.
@@ -50,7 +47,7 @@ private:
 
     QDBusConnection m_bus;
     QObject* m_busObject;
-    ApplicationBusAdaptor* m_adaptor;
+    ScriptingAdaptor* m_adaptor;
     bool m_exported = false;
     bool m_ownsName = false;
     std::unique_ptr<QLockFile> m_lock;

@@ -63,8 +63,7 @@ int main(int argc, char* argv[]) {
     };
     QuorvaneApp app(std::move(parts));
     QObject::connect(&instance, &SingleInstance::showPanelRequested, &app, &QuorvaneApp::showPanel);
-    // Scripts and status bars: the full org.quorvane.Quorvane1 on the instance's object.
-    new ScriptingAdaptor(instance.busObject(), QDBusConnection::sessionBus(), app.monitor(),
-                         [&app] { app.showPanel(); });
+    // Scripts and status bars read and drive the history through the instance's interface.
+    instance.adaptor()->attachMonitor(app.monitor());
     return QApplication::exec();
 }

@@ -27,63 +27,18 @@ QSet<QString> stableKeysOf(const QList<RunningApplication>& applications) {
     }
     return keys;
 }
-
-bool isTrackingSetting(const QString& keyName) {
-    return keyName == PreferenceKeys::iconFilter.name ||
-           keyName == PreferenceKeys::iconFrame.name ||
-           keyName == PreferenceKeys::processType.name ||
-           keyName == PreferenceKeys::showRegularAppsOnly.name;
-}
-
-bool isFilterSetting(const QString& keyName) {
-    return keyName == PreferenceKeys::processType.name ||
-           keyName == PreferenceKeys::showRegularAppsOnly.name;
-}
 }  // namespace
-
-const QList<std::pair<Monitor::ProcessType, QString>>&
-EnumRawValues<Monitor::ProcessType>::cases() {
-    static const QList<std::pair<Monitor::ProcessType, QString>> values{
-        {Monitor::ProcessType::All, QStringLiteral("All")},
-        {Monitor::ProcessType::Running, QStringLiteral("Running")},
-        {Monitor::ProcessType::Stopped, QStringLiteral("Stopped")},
-    };
-    return values;
-}
-
-const QList<std::pair<Monitor::IconFilter, QString>>& EnumRawValues<Monitor::IconFilter>::cases() {
-    static const QList<std::pair<Monitor::IconFilter, QString>> values{
-        {Monitor::IconFilter::Color, QStringLiteral("Color")},
-        {Monitor::IconFilter::GrayScale, QStringLiteral("GrayScale")},
-        {Monitor::IconFilter::BlackAndWhite, QStringLiteral("BlackAndWhite")},
-    };
-    return values;
-}
-
-const QList<std::pair<Monitor::IconFrame, QString>>& EnumRawValues<Monitor::IconFrame>::cases() {
-    static const QList<std::pair<Monitor::IconFrame, QString>> values{
-        {Monitor::IconFrame::None, QStringLiteral("none")},
-        {Monitor::IconFrame::Square, QStringLiteral("square")},
-    };
-    return values;
-}
 
 Monitor::Monitor(Workspace& workspace, Preferences& preferences, const Clock& clock,
                  QObject* parent)
     : QObject(parent), workspace_(workspace), preferences_(preferences), clock_(clock) {
     // Whoever writes one of our settings, through us or through another binding of the same
     // key, every observer of the monitor hears of it and the list follows the filters.
-    connect(&preferences_, &Preferences::valueChanged, this, [this](const QString& keyName) {
-        if (!isTrackingSetting(keyName)) {
-            return;
-        }
-        regularOnly_ = showRegularAppsOnly();
-        processType_ = processType();
-        Q_EMIT settingsChanged();
-        if (isFilterSetting(keyName)) {
-            send({StatusType::Update, {}});
-        }
-    });
+    preferences_.onChange(PreferenceKeys::processType, this, &Monitor::filterSettingWritten);
+    preferences_.onChange(PreferenceKeys::showRegularAppsOnly, this,
+                          &Monitor::filterSettingWritten);
+    preferences_.onChange(PreferenceKeys::iconFilter, this, &Monitor::iconLookChanged);
+    preferences_.onChange(PreferenceKeys::iconFrame, this, &Monitor::iconLookChanged);
 
     regularOnly_ = showRegularAppsOnly();
     processType_ = processType();
@@ -99,36 +54,43 @@ Monitor::Monitor(Workspace& workspace, Preferences& preferences, const Clock& cl
 
 Monitor::~Monitor() = default;
 
+void Monitor::filterSettingWritten() {
+    regularOnly_ = showRegularAppsOnly();
+    processType_ = processType();
+    Q_EMIT filterSettingsChanged();
+    send({StatusType::Update, {}});
+}
+
 Monitor::ProcessType Monitor::processType() const {
-    return preferences_.enumValue<ProcessType>(PreferenceKeys::processType);
+    return preferences_.value(PreferenceKeys::processType);
 }
 
 void Monitor::setProcessType(ProcessType type) {
-    preferences_.setEnum(PreferenceKeys::processType, type);
+    preferences_.setValue(PreferenceKeys::processType, type);
 }
 
 bool Monitor::showRegularAppsOnly() const {
-    return preferences_.boolValue(PreferenceKeys::showRegularAppsOnly);
+    return preferences_.value(PreferenceKeys::showRegularAppsOnly);
 }
 
 void Monitor::setShowRegularAppsOnly(bool regularOnly) {
-    preferences_.setBool(PreferenceKeys::showRegularAppsOnly, regularOnly);
+    preferences_.setValue(PreferenceKeys::showRegularAppsOnly, regularOnly);
 }
 
 Monitor::IconFilter Monitor::iconFilter() const {
-    return preferences_.enumValue<IconFilter>(PreferenceKeys::iconFilter);
+    return preferences_.value(PreferenceKeys::iconFilter);
 }
 
 void Monitor::setIconFilter(IconFilter filter) {
-    preferences_.setEnum(PreferenceKeys::iconFilter, filter);
+    preferences_.setValue(PreferenceKeys::iconFilter, filter);
 }
 
 Monitor::IconFrame Monitor::iconFrame() const {
-    return preferences_.enumValue<IconFrame>(PreferenceKeys::iconFrame);
+    return preferences_.value(PreferenceKeys::iconFrame);
 }
 
 void Monitor::setIconFrame(IconFrame frame) {
-    preferences_.setEnum(PreferenceKeys::iconFrame, frame);
+    preferences_.setValue(PreferenceKeys::iconFrame, frame);
 }
 
 void Monitor::exclude(const TrackedApp& app) {
@@ -153,8 +115,7 @@ void Monitor::include(const QString& exclusionKey) {
 }
 
 void Monitor::loadExcludedEntries() {
-    const std::optional<QByteArray> stored =
-        preferences_.dataValue(PreferenceKeys::excludedProcesses);
+    const std::optional<QByteArray> stored = preferences_.stored(PreferenceKeys::excludedProcesses);
     if (!stored) {
         return;
     }
@@ -171,8 +132,8 @@ void Monitor::loadExcludedEntries() {
 }
 
 void Monitor::saveExcludedEntries() {
-    preferences_.setData(PreferenceKeys::excludedProcesses,
-                         ExcludedEntry::encode(excludedEntries_));
+    preferences_.setValue(PreferenceKeys::excludedProcesses,
+                          ExcludedEntry::encode(excludedEntries_));
 }
 
 void Monitor::send(const Message& message) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/RawValues.h"
+#include "tracking/DisplayOptions.h"
 #include "tracking/ExcludedEntry.h"
 #include "tracking/RunningApplication.h"
 #include "tracking/TrackedApp.h"
@@ -30,9 +30,9 @@ class Monitor : public QObject {
     Q_OBJECT
 
 public:
-    enum class ProcessType { All, Running, Stopped };
-    enum class IconFilter { Color, GrayScale, BlackAndWhite };
-    enum class IconFrame { None, Square };
+    using ProcessType = ::ProcessType;
+    using IconFilter = ::IconFilter;
+    using IconFrame = ::IconFrame;
     enum class StatusType { Add, Activate, Update, Quit };
 
     struct Message {
@@ -60,8 +60,8 @@ public:
     // The full history, oldest first; not observable.
     const QList<TrackedApp>& processes() const { return processes_; }
 
-    // The four persisted settings. Writing the filter settings recomputes the list (an update
-    // message, also when the value did not change); writing the icon settings sends nothing.
+    // The four persisted settings. Writing a filter setting recomputes the list (an update
+    // message, also when the value did not change); writing an icon setting sends nothing.
     ProcessType processType() const;
     void setProcessType(ProcessType type);
     bool showRegularAppsOnly() const;
@@ -93,8 +93,11 @@ Q_SIGNALS:
     void frontmostAppChanged();
     void publishedProcessesChanged();
     void excludedEntriesChanged();
-    // One of the four persisted settings was written (by anyone binding the same key).
-    void settingsChanged();
+    // The filter settings (process type, regular apps only) were written, by anyone binding the
+    // same keys; the list follows with an update message.
+    void filterSettingsChanged();
+    // The icon settings (filter, frame) were written: titleBarIcon looks different.
+    void iconLookChanged();
 
 private:
     void handleRunningApplications(const QList<RunningApplication>& current);
@@ -114,6 +117,7 @@ private:
     void publishFrontmost(const std::optional<TrackedApp>& frontmost);
     void loadExcludedEntries();
     void saveExcludedEntries();
+    void filterSettingWritten();
 
     struct TitleBarIconCache {
         QString key;
@@ -136,17 +140,4 @@ private:
     // preferences announce a write, which always sends an update message right after.
     bool regularOnly_ = true;
     ProcessType processType_ = ProcessType::All;
-};
-
-template <>
-struct EnumRawValues<Monitor::ProcessType> {
-    static const QList<std::pair<Monitor::ProcessType, QString>>& cases();
-};
-template <>
-struct EnumRawValues<Monitor::IconFilter> {
-    static const QList<std::pair<Monitor::IconFilter, QString>>& cases();
-};
-template <>
-struct EnumRawValues<Monitor::IconFrame> {
-    static const QList<std::pair<Monitor::IconFrame, QString>>& cases();
 };

@@ -203,9 +203,9 @@ QList<X11Windows::Window> X11Windows::read(const QList<xcb_window_t>& windows) {
 
         Window window;
         window.id = windows.at(i);
-        std::tie(window.wmClassInstance, window.wmClass) = parseWmClass(wmClass.bytes());
-        window.gtkApplicationId = text(gtkApplicationId.bytes());
-        window.kdeDesktopFile = text(kdeDesktopFile.bytes());
+        std::tie(window.instanceName, window.className) = parseWmClass(wmClass.bytes());
+        window.applicationId = text(gtkApplicationId.bytes());
+        window.desktopFile = text(kdeDesktopFile.bytes());
         const QList<quint32> types = windowType.values();
         // The first type the window manager understands counts; one we know decides.
         window.normalOrDialog =

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/linux/WindowFacts.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QList>
@@ -18,17 +20,8 @@ class XcbConnection;
 // icon is validated block by block.
 class X11Windows {
 public:
-    // What one managed top-level window says about itself.
-    struct Window {
-        xcb_window_t id = XCB_WINDOW_NONE;
-        std::optional<qint32> pid;
-        std::optional<QString> gtkApplicationId;
-        std::optional<QString> kdeDesktopFile;
-        std::optional<QString> wmClassInstance;
-        std::optional<QString> wmClass;
-        // Of type normal or dialog, or of no declared type (which means normal).
-        bool normalOrDialog = true;
-        bool skipTaskbar = false;
+    // What one managed top-level window says about itself; its id is the xcb_window_t.
+    struct Window : WindowFacts {
         xcb_window_t transientFor = XCB_WINDOW_NONE;
     };
 

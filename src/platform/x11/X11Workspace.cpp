@@ -1,29 +1,11 @@
 #include "platform/x11/X11Workspace.h"
 
-#include "common/AppIcon.h"
 #include "platform/x11/XcbConnection.h"
 #include "services/Log.h"
 
-#include <QDesktopServices>
-#include <QPixmap>
 #include <QSet>
 
 namespace {
-// Two lists are the same for observers when every record answers the same; icons are compared
-// only by presence, since each scan builds new icon objects.
-bool sameApplications(const QList<RunningApplication>& a, const QList<RunningApplication>& b) {
-    return std::equal(a.cbegin(), a.cend(), b.cbegin(), b.cend(),
-                      [](const RunningApplication& x, const RunningApplication& y) {
-                          return x.processIdentifier == y.processIdentifier &&
-                                 x.bundleIdentifier == y.bundleIdentifier &&
-                                 x.localizedName == y.localizedName && x.bundleURL == y.bundleURL &&
-                                 x.executableURL == y.executableURL &&
-                                 x.launchDate == y.launchDate &&
-                                 x.activationPolicy == y.activationPolicy &&
-                                 x.icon.has_value() == y.icon.has_value();
-                      });
-}
-
 // How far a chain of skip-taskbar transients is followed to the window it belongs to.
 constexpr int kMaxTransientDepth = 8;
 }  // namespace
@@ -32,17 +14,11 @@ X11Workspace::X11Workspace(std::unique_ptr<XcbConnection> connection, QObject* p
     : Workspace(parent),
       m_connection(std::move(connection)),
       m_windows(*m_connection),
-      m_matcher(m_proc, m_entries),
-      m_session(m_proc),
-      m_processes(m_proc, m_matcher, &m_session),
-      m_exitWatcher(m_proc),
-      m_launcher(m_entries) {
+      m_applications(
+          [this](quint64 window) { return m_windows.icon(static_cast<xcb_window_t>(window)); }) {
     connect(m_connection.get(), &XcbConnection::eventReceived, this, &X11Workspace::handleEvent);
-    connect(&m_exitWatcher, &ProcessExitWatcher::exited, this, &X11Workspace::handleExit);
-    connect(&m_entries, &DesktopEntries::changed, this, [this] { rescan(); });
-    connect(&m_units, &SystemdUserUnits::changed, this, [this] { rescan(); });
-    m_rescanTimer.setInterval(kRescanInterval);
-    connect(&m_rescanTimer, &QTimer::timeout, this, [this] { rescan(); });
+    connect(&m_applications, &LinuxApplications::applicationsChanged, this,
+            &Workspace::runningApplicationsChanged);
 
     if (xcb_connection_t* c = m_connection->connection()) {
         const quint32 mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
@@ -51,49 +27,39 @@ X11Workspace::X11Workspace(std::unique_ptr<XcbConnection> connection, QObject* p
     }
     m_windowManager = m_windows.supportingWmCheck();
     refreshWindows();
-    m_scan = m_processes.scan(windowIdentities());
-    addWindowIcons(m_scan);
-    watchExits();
+    m_applications.rescan();
     if (const auto active = m_windows.activeWindow(); active && *active != XCB_WINDOW_NONE) {
         if (const auto window = windowFor(*active); window && window->pid) {
-            m_frontmostPid = applicationPidFor(*window->pid);
+            m_frontmostPid = m_applications.applicationPid(*window->pid);
             m_activatedPid = m_frontmostPid;
         }
     }
-    m_rescanTimer.start();
 }
 
 X11Workspace::~X11Workspace() = default;
 
 QList<RunningApplication> X11Workspace::runningApplications() const {
-    return m_scan.applications;
+    return m_applications.applications();
 }
 
 std::optional<RunningApplication> X11Workspace::frontmostApplication() const {
-    return application(m_frontmostPid);
+    return m_applications.application(m_frontmostPid);
 }
 
 void X11Workspace::openApplication(const QUrl& bundleURL, LaunchCompletion completion) {
-    // The launcher reduces the URL to a desktop file ID and starts only the entry found by it.
-    m_launcher.launch(bundleURL, std::move(completion));
+    m_applications.launch(bundleURL, std::move(completion));
 }
 
 bool X11Workspace::activateFileViewerSelecting(const QList<QUrl>& urls) {
-    return m_reveal.reveal(urls);
+    return m_applications.reveal(urls);
 }
 
 QIcon X11Workspace::iconForApplication(const QString& bundleIdentifier) const {
-    if (const auto entry = m_entries.entry(bundleIdentifier)) {
-        const QIcon icon = DesktopEntries::icon(*entry);
-        if (!icon.isNull()) {
-            return icon;
-        }
-    }
-    return AppIcon::genericApplicationIcon();
+    return m_applications.iconForApplication(bundleIdentifier);
 }
 
 bool X11Workspace::openURL(const QUrl& url) {
-    return QDesktopServices::openUrl(url);
+    return m_applications.openURL(url);
 }
 
 void X11Workspace::handleEvent(const xcb_generic_event_t* event) {
@@ -106,7 +72,7 @@ void X11Workspace::handleEvent(const xcb_generic_event_t* event) {
     }
     if (notify->atom == m_connection->atom("_NET_CLIENT_LIST")) {
         refreshWindows();
-        rescan();
+        m_applications.rescan();
     } else if (notify->atom == m_connection->atom("_NET_ACTIVE_WINDOW")) {
         handleActiveWindow();
     } else if (notify->atom == m_connection->atom("_NET_SUPPORTING_WM_CHECK")) {
@@ -125,7 +91,6 @@ void X11Workspace::refreshWindows() {
         // A window manager on its way out unlists windows that are still there; a closed
         // window is gone or withdrawn (unmapped).
         if (!listed.contains(it.key()) && !m_windows.isMapped(it.key())) {
-            m_windowIcons.remove(it.key());
             it = m_clientWindows.erase(it);
         } else {
             ++it;
@@ -138,20 +103,14 @@ void X11Workspace::refreshWindows() {
         }
     }
     for (const X11Windows::Window& window : m_windows.read(added)) {
-        m_clientWindows.insert(window.id, window);
+        m_clientWindows.insert(static_cast<xcb_window_t>(window.id), window);
     }
-}
-
-bool X11Workspace::rescan() {
-    ApplicationProcesses::Result scan = m_processes.scan(windowIdentities());
-    addWindowIcons(scan);
-    const bool changed = !sameApplications(scan.applications, m_scan.applications);
-    m_scan = std::move(scan);
-    watchExits();
-    if (changed) {
-        Q_EMIT runningApplicationsChanged(m_scan.applications);
+    QList<WindowFacts> facts;
+    facts.reserve(m_clientWindows.size());
+    for (const X11Windows::Window& window : std::as_const(m_clientWindows)) {
+        facts.append(window);
     }
-    return changed;
+    m_applications.setWindows(facts);
 }
 
 void X11Workspace::handleActiveWindow() {
@@ -166,19 +125,19 @@ void X11Workspace::handleActiveWindow() {
         m_frontmostPid = -1;
         return;
     }
-    qint32 pid = applicationPidFor(*window->pid);
+    qint32 pid = m_applications.applicationPid(*window->pid);
     if (pid < 0) {
         // A window that just appeared: its application joins the list before it is activated.
         refreshWindows();
-        rescan();
-        pid = applicationPidFor(*window->pid);
+        m_applications.rescan();
+        pid = m_applications.applicationPid(*window->pid);
     }
     m_frontmostPid = pid;
     if (pid < 0 || pid == m_activatedPid) {
         return;
     }
     m_activatedPid = pid;
-    if (const auto app = application(pid)) {
+    if (const auto app = m_applications.application(pid)) {
         Q_EMIT applicationActivated(*app);
     }
 }
@@ -192,14 +151,9 @@ void X11Workspace::handleWindowManagerChange() {
     if (windowManager) {
         logInfo(QStringLiteral("A window manager took over the display; tracking resumes"));
         refreshWindows();
-        rescan();
+        m_applications.rescan();
         handleActiveWindow();
     }
-}
-
-void X11Workspace::handleExit(qint32 pid) {
-    Q_UNUSED(pid);
-    rescan();
 }
 
 std::optional<X11Windows::Window> X11Workspace::windowFor(xcb_window_t id) {
@@ -222,103 +176,4 @@ std::optional<X11Windows::Window> X11Workspace::windowFor(xcb_window_t id) {
         id = current->transientFor;
     }
     return window;
-}
-
-qint32 X11Workspace::applicationPidFor(qint32 pid) const {
-    for (const RunningApplication& app : m_scan.applications) {
-        if (app.processIdentifier == pid) {
-            return pid;
-        }
-    }
-    return m_scan.foldedInto.value(pid, -1);
-}
-
-std::optional<RunningApplication> X11Workspace::application(qint32 pid) const {
-    if (pid < 0) {
-        return std::nullopt;
-    }
-    for (const RunningApplication& app : m_scan.applications) {
-        if (app.processIdentifier == pid) {
-            return app;
-        }
-    }
-    return std::nullopt;
-}
-
-QHash<qint32, WindowIdentity> X11Workspace::windowIdentities() const {
-    QHash<qint32, WindowIdentity> identities;
-    QHash<qint32, bool> allSkipTaskbar;
-    for (const X11Windows::Window& window : m_clientWindows) {
-        if (!window.pid) {
-            continue;
-        }
-        // Not operator[]: g++ 12 at -O2 takes the move of its default-made record for a read of
-        // uninitialised memory, which breaks the -Werror build.
-        auto found = identities.find(*window.pid);
-        if (found == identities.end()) {
-            found = identities.insert(*window.pid, WindowIdentity());
-        }
-        WindowIdentity& identity = *found;
-        // The first window that names the application speaks for the process.
-        if (!identity.gtkApplicationId) {
-            identity.gtkApplicationId = window.gtkApplicationId;
-        }
-        if (!identity.kdeDesktopFile) {
-            identity.kdeDesktopFile = window.kdeDesktopFile;
-        }
-        if (!identity.wmClassInstance && !identity.wmClass) {
-            identity.wmClassInstance = window.wmClassInstance;
-            identity.wmClass = window.wmClass;
-        }
-        if (window.normalOrDialog) {
-            identity.hasNormalWindow = true;
-            const auto skip = allSkipTaskbar.constFind(*window.pid);
-            allSkipTaskbar[*window.pid] =
-                window.skipTaskbar && (skip == allSkipTaskbar.cend() || *skip);
-        }
-    }
-    for (auto it = identities.begin(); it != identities.end(); ++it) {
-        it->skipTaskbar = allSkipTaskbar.value(it.key(), false);
-    }
-    return identities;
-}
-
-void X11Workspace::addWindowIcons(ApplicationProcesses::Result& scan) {
-    for (RunningApplication& app : scan.applications) {
-        if (app.icon && !app.icon->isNull()) {
-            continue;
-        }
-        for (const X11Windows::Window& window : std::as_const(m_clientWindows)) {
-            if (!window.pid || (*window.pid != app.processIdentifier &&
-                                scan.foldedInto.value(*window.pid, -1) != app.processIdentifier)) {
-                continue;
-            }
-            auto cached = m_windowIcons.find(window.id);
-            if (cached == m_windowIcons.end()) {
-                cached = m_windowIcons.insert(window.id, m_windows.icon(window.id));
-            }
-            if (!cached->isNull()) {
-                app.icon = QIcon(QPixmap::fromImage(*cached));
-                break;
-            }
-        }
-    }
-}
-
-void X11Workspace::watchExits() {
-    QSet<qint32> current;
-    for (const RunningApplication& app : std::as_const(m_scan.applications)) {
-        current.insert(app.processIdentifier);
-        // A held pidfd reports the exit by itself; opening another on every rescan buys nothing.
-        if (!m_exitWatcher.isWatching(app.processIdentifier)) {
-            m_exitWatcher.watch(app.processIdentifier, app.launchDate);
-        }
-    }
-    // A process that is no longer an application (its last window closed) is not followed.
-    for (qint32 pid : std::as_const(m_watchedPids)) {
-        if (!current.contains(pid)) {
-            m_exitWatcher.unwatch(pid);
-        }
-    }
-    m_watchedPids = current;
 }

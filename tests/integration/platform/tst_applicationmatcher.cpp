@@ -5,6 +5,7 @@
 #include "platform/linux/ProcReader.h"
 #include "platform/linux/SessionMembership.h"
 
+#include "ApplicationFolders.h"
 #include "ProcFixture.h"
 
 #include <QDir>
@@ -56,13 +57,10 @@ private:
 private Q_SLOTS:
     void initTestCase() {
         QVERIFY(m_dir.isValid());
-        const QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");
-        QCOMPARE(qEnvironmentVariable("XDG_DATA_DIRS"), dataHome);
-        m_applications = dataHome + QStringLiteral("/applications");
-        m_bin = m_dir.filePath(QStringLiteral("bin"));
-        QVERIFY(QDir().mkpath(m_applications));
-        QVERIFY(QDir().mkpath(m_bin));
-        qputenv("PATH", QFile::encodeName(m_bin) + ':' + qgetenv("PATH"));
+        const auto folders = ApplicationFolders::prepare(m_dir.filePath(QStringLiteral("bin")));
+        QVERIFY(folders);
+        m_applications = folders->applications;
+        m_bin = folders->bin;
 
         const QString icon = m_dir.filePath(QStringLiteral("editor.png"));
         QImage image(16, 16, QImage::Format_ARGB32);

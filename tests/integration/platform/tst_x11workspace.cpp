@@ -376,7 +376,7 @@ void X11WorkspaceTest::windowlessLaunchFoundByTheRescan() {
     // No window and no systemd here: only the periodic /proc rescan can find it.
     const auto follower = m_clients.start(QStringLiteral("tail"), {"-f", "/dev/null"});
     QVERIFY(follower.pid > 0);
-    const int rescan = int(std::chrono::milliseconds(X11Workspace::kRescanInterval).count());
+    const int rescan = int(std::chrono::milliseconds(LinuxApplications::kRescanInterval).count());
     QTRY_VERIFY_WITH_TIMEOUT(find(workspace->runningApplications(), follower.pid), 2 * rescan);
     QCOMPARE(find(workspace->runningApplications(), follower.pid)->bundleIdentifier,
              std::optional<QString>(QStringLiteral("qv-follower")));
@@ -492,7 +492,7 @@ void X11WorkspaceTest::vanishedWindowsAreSkipped() {
     QCOMPARE(read.size(), 1);
     QCOMPARE(read.first().id, present.windows.first());
     QCOMPARE(read.first().pid, std::optional<qint32>(present.pid));
-    QCOMPARE(read.first().wmClass, std::optional<QString>(QStringLiteral("QvStays")));
+    QCOMPARE(read.first().className, std::optional<QString>(QStringLiteral("QvStays")));
 }
 
 void X11WorkspaceTest::netWmPidCountsOnlyFromThisMachine() {

@@ -268,7 +268,7 @@ private Q_SLOTS:
                  QDBusMessage::ReplyMessage);
         QCOMPARE(excluded(), (QList<QStringList>{{"firefox-esr", "Firefox ESR"}}));
         QCOMPARE(instance_->preferences()
-                     .dataValue(PreferenceKeys::excludedProcesses)
+                     .stored(PreferenceKeys::excludedProcesses)
                      .value_or(QByteArray())
                      .contains("\"stableKey\":\"firefox-esr\""),
                  true);
@@ -296,8 +296,7 @@ private Q_SLOTS:
         QCOMPARE(reply.errorMessage(),
                  QStringLiteral("No application in the history has the exclusion key "
                                 "\"name:Nobody\""));
-        QCOMPARE(instance_->preferences().dataValue(PreferenceKeys::excludedProcesses),
-                 std::nullopt);
+        QCOMPARE(instance_->preferences().stored(PreferenceKeys::excludedProcesses), std::nullopt);
         QVERIFY(!storedKeys().contains(PreferenceKeys::excludedProcesses.name));
     }
 
@@ -319,14 +318,14 @@ private Q_SLOTS:
         QCOMPARE(setProperty(kInterface, QStringLiteral("ProcessType"), "Stopped").type(),
                  QDBusMessage::ReplyMessage);
         QCOMPARE(instance_->monitor().processType(), Monitor::ProcessType::Stopped);
-        QCOMPARE(instance_->preferences().enumRawValue(PreferenceKeys::processType),
+        QCOMPARE(rawValue(instance_->preferences().value(PreferenceKeys::processType)),
                  QStringLiteral("Stopped"));
         QCOMPARE(setProperty(kInterface, QStringLiteral("ShowRegularAppsOnly"), false).type(),
                  QDBusMessage::ReplyMessage);
         QCOMPARE(instance_->monitor().showRegularAppsOnly(), false);
         // A change made inside the app (the panel's filter bar) is announced the same way.
-        instance_->preferences().setEnum(PreferenceKeys::processType,
-                                         Monitor::ProcessType::Running);
+        instance_->preferences().setValue(PreferenceKeys::processType,
+                                          Monitor::ProcessType::Running);
 
         const QStringList none;
         QTRY_COMPARE(recorder.propertyChanges.size(), 3);

@@ -3,19 +3,23 @@
 #include "scripting/ScriptingAdaptor.h"
 #include "scripting/ScriptingBus.h"
 
-#include <utility>
-
 ScriptingTestInstance::ScriptingTestInstance(const QDBusConnection& bus)
-    : ScriptingTestInstance(bus, nullptr, {}) {
+    : bus_(bus), preferences_(std::make_unique<Preferences>(folder_.filePath("quorvane.conf"))) {
+    startMonitor();
     ownBusObject_ = std::make_unique<QObject>();
-    new ScriptingAdaptor(ownBusObject_.get(), bus_, *monitor_, [this] { ++panelRequests_; });
+    auto* adaptor = new ScriptingAdaptor(ownBusObject_.get(), bus_, [this] { ++panelRequests_; });
+    adaptor->attachMonitor(*monitor_);
     exported_ = bus_.registerObject(QString::fromLatin1(ScriptingBus::kObjectPath),
                                     ownBusObject_.get(), QDBusConnection::ExportAdaptors);
 }
 
-ScriptingTestInstance::ScriptingTestInstance(const QDBusConnection& bus, QObject* exportedObject,
-                                             std::function<void()> showPanel)
+ScriptingTestInstance::ScriptingTestInstance(const QDBusConnection& bus, ScriptingAdaptor& adaptor)
     : bus_(bus), preferences_(std::make_unique<Preferences>(folder_.filePath("quorvane.conf"))) {
+    startMonitor();
+    adaptor.attachMonitor(*monitor_);
+}
+
+void ScriptingTestInstance::startMonitor() {
     workspace_.setRunningApplications(
         {FakeWorkspace::application(101, QStringLiteral("firefox-esr"),
                                     QStringLiteral("Firefox ESR"), utc(8, 0, 0)),
@@ -23,9 +27,6 @@ ScriptingTestInstance::ScriptingTestInstance(const QDBusConnection& bus, QObject
                                     QStringLiteral("Terminal"), utc(8, 30, 15))});
     workspace_.setFrontmost(102);
     monitor_ = std::make_unique<Monitor>(workspace_, *preferences_, clock_);
-    if (exportedObject) {
-        new ScriptingAdaptor(exportedObject, bus_, *monitor_, std::move(showPanel));
-    }
 }
 
 ScriptingTestInstance::~ScriptingTestInstance() {

@@ -8,6 +8,7 @@
 #include "panel/HistoryListView.h"
 #include "panel/PanelMenu.h"
 #include "panel/ProcessRow.h"
+#include "services/PreferenceKeys.h"
 #include "shell/PanelWindow.h"
 
 #include <QAbstractButton>
@@ -169,7 +170,7 @@ private Q_SLOTS:
         QVERIFY(stopped);
         QTest::mouseClick(stopped, Qt::LeftButton);
         QCOMPARE(monitor.processType(), Monitor::ProcessType::Stopped);
-        QCOMPARE(fixture.preferences.enumRawValue(PreferenceKeys::processType),
+        QCOMPARE(rawValue(fixture.preferences.value(PreferenceKeys::processType)),
                  QStringLiteral("Stopped"));
         QVERIFY(!labelWithText(view, QStringLiteral("Time active"))->isVisible());
         QTest::mouseClick(buttonNamed(view, QStringLiteral("Running")), Qt::LeftButton);
@@ -315,7 +316,7 @@ private Q_SLOTS:
         calls.clear();
         QTest::keyClick(&view, Qt::Key_Q, Qt::ControlModifier);
         QCOMPARE(calls, QStringList{"terminate"});
-        fixture.preferences.setBool(PreferenceKeys::warnBeforeQuit, true);
+        fixture.preferences.setValue(PreferenceKeys::warnBeforeQuit, true);
         calls.clear();
         QTest::keyClick(&view, Qt::Key_Q, Qt::ControlModifier);
         QCOMPARE(calls, QStringList{"confirmQuit"});
@@ -357,7 +358,7 @@ private Q_SLOTS:
         QVERIFY(actionNamed(sizes, QStringLiteral("Medium"))->isChecked());
 
         actionNamed(sizes, QStringLiteral("Big"))->trigger();
-        QCOMPARE(fixture.preferences.enumRawValue(PreferenceKeys::windowSize),
+        QCOMPARE(rawValue(fixture.preferences.value(PreferenceKeys::windowSize)),
                  QStringLiteral("Big"));
         QCOMPARE(view.size(), QSize(430, 1020));
         QCOMPARE(resized.size(), 1);
@@ -371,7 +372,7 @@ private Q_SLOTS:
     // view.
     void bigPanelOnAShortScreen() {
         PanelFixture fixture;
-        fixture.preferences.setEnum(PreferenceKeys::windowSize, WindowSize::Big);
+        fixture.preferences.setValue(PreferenceKeys::windowSize, WindowSize::Big);
         PanelWindow panel;
         auto* view = new ContentView(fixture.start({PanelFixture::app(10, "a", 8)}),
                                      fixture.preferences, fixture.clock);

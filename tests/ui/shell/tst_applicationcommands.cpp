@@ -75,7 +75,7 @@ private Q_SLOTS:
         QTemporaryDir folder;
         Preferences preferences(folder.filePath(u"quorvane.conf"_qs));
         if (warnBeforeQuit != -1) {
-            preferences.setBool(PreferenceKeys::warnBeforeQuit, warnBeforeQuit == 1);
+            preferences.setValue(PreferenceKeys::warnBeforeQuit, warnBeforeQuit == 1);
         }
         int terminations = 0;
         const ApplicationCommands commands(preferences, [&terminations] { ++terminations; });

@@ -72,7 +72,7 @@ private Q_SLOTS:
                  Symbols::icon(u"app"_qs).pixmap(QSize(18, 18)).toImage());
 
         // Cut like any other name: 6 characters of 10 px leave room for 6 code units.
-        fixture.preferences.setDouble(PreferenceKeys::menubarTitleWidth, 6);
+        fixture.preferences.setValue(PreferenceKeys::menubarTitleWidth, 6);
         QCOMPARE(item.label, u"One\u2026.."_qs);
     }
 
@@ -86,7 +86,7 @@ private Q_SLOTS:
         QVERIFY(isRed(item.menuIcon.pixmap(QSize(18, 18)).toImage().pixel(9, 9)));
 
         // The limit follows the setting at once; the tooltip and menu keep the whole name.
-        fixture.preferences.setDouble(PreferenceKeys::menubarTitleWidth, 6);
+        fixture.preferences.setValue(PreferenceKeys::menubarTitleWidth, 6);
         QCOMPARE(item.label, u"Ter\u2026al"_qs);
         QCOMPARE(item.toolTip, u"Terminal"_qs);
         QCOMPARE(item.menuName, u"Terminal"_qs);
@@ -105,7 +105,7 @@ private Q_SLOTS:
 
         // Name hidden: the label is empty and the frame setting applies.
         const int rendersBefore = item.renders;
-        fixture.preferences.setBool(PreferenceKeys::showMenubarTitle, false);
+        fixture.preferences.setValue(PreferenceKeys::showMenubarTitle, false);
         QVERIFY(item.renders > rendersBefore);
         QCOMPARE(item.label, QString());
         QCOMPARE(item.toolTip, u"Terminal"_qs);
@@ -128,6 +128,22 @@ private Q_SLOTS:
         const QRgb pixel = fixture.item.icon.pixmap(QSize(18, 18)).toImage().pixel(9, 9);
         QCOMPARE(qRed(pixel), qGreen(pixel));
         QCOMPARE(qGreen(pixel), qBlue(pixel));
+    }
+
+    void panelFilterChangesLeaveTheTrayAlone() {
+        Fixture fixture;
+        QVERIFY(fixture.bringTerminalToFront());
+        const int renders = fixture.item.renders;
+        QSignalSpy filters(fixture.monitor.get(), &Monitor::filterSettingsChanged);
+        fixture.monitor->setProcessType(Monitor::ProcessType::Running);
+        fixture.monitor->setShowRegularAppsOnly(false);
+        QCOMPARE(filters.count(), 2);
+        // The list is recomputed one event-loop turn later; the tray still has nothing to redo.
+        QCoreApplication::processEvents();
+        QCOMPARE(fixture.item.renders, renders);
+
+        fixture.monitor->setIconFilter(Monitor::IconFilter::BlackAndWhite);
+        QCOMPARE(fixture.item.renders, renders + 1);
     }
 
     void rendersAgainOnPaletteAndFontChange() {

@@ -119,7 +119,7 @@ private Q_SLOTS:
         QuorvaneApp app(std::move(parts));
         QCOMPARE(app.windowSize(), WindowSize::Medium);
         app.setWindowSize(WindowSize::Big);
-        QCOMPARE(app.preferences().enumRawValue(PreferenceKeys::windowSize), u"Big"_qs);
+        QCOMPARE(rawValue(app.preferences().value(PreferenceKeys::windowSize)), u"Big"_qs);
         QCOMPARE(app.windowSize(), WindowSize::Big);
     }
 
@@ -184,7 +184,7 @@ private Q_SLOTS:
     void settingsWriteAndFollowPreferences() {
         QuorvaneApp app(testParts());
         Preferences& preferences = app.preferences();
-        preferences.setDouble(PreferenceKeys::menubarTitleWidth, 40);
+        preferences.setValue(PreferenceKeys::menubarTitleWidth, 40);
         app.openWindow(u"settings"_qs);
         QWidget* settings = app.window(u"settings"_qs);
 
@@ -203,22 +203,22 @@ private Q_SLOTS:
 
         // Showing a value out of range does not write the clamped one back.
         QCOMPARE(width->value(), 32);
-        QCOMPARE(preferences.doubleValue(PreferenceKeys::menubarTitleWidth), 40.0);
+        QCOMPARE(preferences.value(PreferenceKeys::menubarTitleWidth), 40.0);
 
         QVERIFY(!warn->isChecked());
         warn->click();
-        QCOMPARE(preferences.boolValue(PreferenceKeys::warnBeforeQuit), true);
+        QCOMPARE(preferences.value(PreferenceKeys::warnBeforeQuit), true);
 
         QVERIFY(showName->isChecked() && width->isEnabled());
         showName->click();
-        QCOMPARE(preferences.boolValue(PreferenceKeys::showMenubarTitle), false);
+        QCOMPARE(preferences.value(PreferenceKeys::showMenubarTitle), false);
         QVERIFY(!width->isEnabled());
 
         width->setValue(7);
-        QCOMPARE(preferences.doubleValue(PreferenceKeys::menubarTitleWidth), 7.0);
+        QCOMPARE(preferences.value(PreferenceKeys::menubarTitleWidth), 7.0);
 
         // A change made elsewhere shows at once.
-        preferences.setBool(PreferenceKeys::warnBeforeQuit, false);
+        preferences.setValue(PreferenceKeys::warnBeforeQuit, false);
         QVERIFY(!warn->isChecked());
     }
 };

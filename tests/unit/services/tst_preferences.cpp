@@ -3,39 +3,59 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
+#include <limits>
+
 namespace {
-const PreferenceKey& keyNamed(const QString& name) {
-    for (const PreferenceKey& key : PreferenceKeys::all()) {
-        if (key.name == name) {
-            return key;
-        }
+template <typename T>
+QString asText(const T& value) {
+    if constexpr (std::is_same_v<T, bool>) {
+        return value ? QStringLiteral("true") : QStringLiteral("false");
+    } else if constexpr (std::is_same_v<T, double>) {
+        return QString::number(value);
+    } else if constexpr (std::is_same_v<T, QByteArray>) {
+        return QString::fromUtf8(value);
+    } else {
+        return rawValue(value);
     }
-    qFatal("no preference key %s", qPrintable(name));
 }
 
-// What a component bound to the key would see, as text.
-QString readAsText(const Preferences& preferences, const PreferenceKey& key) {
-    switch (key.type) {
-        case PreferenceType::Bool:
-            if (!key.defaultValue.isValid() || key.name == QLatin1String("_hasSeenIntroduction")) {
-                const std::optional<bool> stored = preferences.optionalBoolValue(key);
-                return stored ? (*stored ? "true" : "false") : "absent";
-            }
-            return preferences.boolValue(key) ? "true" : "false";
-        case PreferenceType::Double:
-            return QString::number(preferences.doubleValue(key));
-        case PreferenceType::Enum:
-            return preferences.enumRawValue(key);
-        case PreferenceType::Data: {
-            const std::optional<QByteArray> stored = preferences.dataValue(key);
-            return stored ? QString::fromUtf8(*stored) : "absent";
-        }
+template <typename T>
+QString valueAsText(const Preferences& preferences, const Setting<T>& key) {
+    return asText(preferences.value(key));
+}
+
+// For the keys whose absence means something.
+template <typename T>
+QString storedAsText(const Preferences& preferences, const Setting<T>& key) {
+    const std::optional<T> stored = preferences.stored(key);
+    return stored ? asText(*stored) : QStringLiteral("absent");
+}
+
+// What a component bound to the key named `name` would see, as text.
+QString readAsText(const Preferences& preferences, const QString& name) {
+    using namespace PreferenceKeys;
+    const QHash<QString, std::function<QString()>> readers{
+        {iconFilter.name, [&] { return valueAsText(preferences, iconFilter); }},
+        {iconFrame.name, [&] { return valueAsText(preferences, iconFrame); }},
+        {processType.name, [&] { return valueAsText(preferences, processType); }},
+        {showRegularAppsOnly.name, [&] { return valueAsText(preferences, showRegularAppsOnly); }},
+        {excludedProcesses.name, [&] { return storedAsText(preferences, excludedProcesses); }},
+        {menubarTitleWidth.name, [&] { return valueAsText(preferences, menubarTitleWidth); }},
+        {showMenubarTitle.name, [&] { return valueAsText(preferences, showMenubarTitle); }},
+        {warnBeforeQuit.name, [&] { return valueAsText(preferences, warnBeforeQuit); }},
+        {windowSize.name, [&] { return valueAsText(preferences, windowSize); }},
+        {hasSeenIntroduction.name, [&] { return storedAsText(preferences, hasSeenIntroduction); }},
+    };
+    if (!readers.contains(name)) {
+        qFatal("no preference key %s", qPrintable(name));
     }
-    return {};
+    return readers.value(name)();
 }
 
 QByteArray fileBytes(const QString& path) {
@@ -103,9 +123,9 @@ void PreferencesTest::defaultsOnAnEmptyStore() {
     QFETCH(QString, expected);
     {
         const Preferences preferences(path);
-        QCOMPARE(readAsText(preferences, keyNamed(key)), expected);
+        QCOMPARE(readAsText(preferences, key), expected);
         if (key == QLatin1String("_hasSeenIntroduction")) {
-            QCOMPARE(preferences.boolValue(keyNamed(key)), false);
+            QCOMPARE(preferences.value(PreferenceKeys::hasSeenIntroduction), false);
         }
     }
     QVERIFY(!QFileInfo::exists(path));
@@ -175,34 +195,49 @@ void PreferencesTest::storedValues() {
     const QByteArray before = fileBytes(path);
     {
         const Preferences preferences(path);
-        QCOMPARE(readAsText(preferences, keyNamed(key)), expected);
+        QCOMPARE(readAsText(preferences, key), expected);
     }
     // Reading never writes the default back.
     QCOMPARE(fileBytes(path), before);
 }
 
 void PreferencesTest::writesPersistAndNotify() {
+    using namespace PreferenceKeys;
     Preferences preferences(path);
-    QSignalSpy changes(&preferences, &Preferences::valueChanged);
+    QSignalSpy widthChanges(preferences.notifier(menubarTitleWidth), &SettingNotifier::changed);
+    QSignalSpy sizeChanges(preferences.notifier(windowSize), &SettingNotifier::changed);
+    QSignalSpy warnChanges(preferences.notifier(warnBeforeQuit), &SettingNotifier::changed);
+    QSignalSpy exclusionChanges(preferences.notifier(excludedProcesses), &SettingNotifier::changed);
+    QSignalSpy titleChanges(preferences.notifier(showMenubarTitle), &SettingNotifier::changed);
+    int heardInContext = 0;
+    QObject context;
+    preferences.onChange(windowSize, &context, [&] {
+        // Announced after the write, so the observer reads the new value.
+        QCOMPARE(preferences.value(windowSize), WindowSize::Small);
+        ++heardInContext;
+    });
 
-    preferences.setDouble(PreferenceKeys::menubarTitleWidth, 24);
-    preferences.setEnumRawValue(PreferenceKeys::windowSize, QStringLiteral("Small"));
-    preferences.setBool(PreferenceKeys::warnBeforeQuit, true);
-    preferences.setData(PreferenceKeys::excludedProcesses, "[1]");
+    preferences.setValue(menubarTitleWidth, 24);
+    preferences.setValue(windowSize, WindowSize::Small);
+    preferences.setValue(warnBeforeQuit, true);
+    preferences.setValue(excludedProcesses, "[1]");
     // Writing the value a key already has is still a write that observers hear of.
-    preferences.setBool(PreferenceKeys::warnBeforeQuit, true);
+    preferences.setValue(warnBeforeQuit, true);
 
-    QCOMPARE(changes.count(), 5);
-    QCOMPARE(changes.at(0).first().toString(), QStringLiteral("_menubarTitleWidth"));
-    QCOMPARE(changes.at(1).first().toString(), QStringLiteral("_windowSize"));
-    QCOMPARE(changes.at(4).first().toString(), QStringLiteral("_warnBeforeQuit"));
+    QCOMPARE(widthChanges.count(), 1);
+    QCOMPARE(sizeChanges.count(), 1);
+    QCOMPARE(warnChanges.count(), 2);
+    QCOMPARE(exclusionChanges.count(), 1);
+    QCOMPARE(heardInContext, 1);
+    // Each key is announced to its own observers only.
+    QCOMPARE(titleChanges.count(), 0);
 
     // Synced at once: another reader of the file sees every value.
     const Preferences reader(path);
-    QCOMPARE(reader.doubleValue(PreferenceKeys::menubarTitleWidth), 24.0);
-    QCOMPARE(reader.enumRawValue(PreferenceKeys::windowSize), QStringLiteral("Small"));
-    QCOMPARE(reader.boolValue(PreferenceKeys::warnBeforeQuit), true);
-    QCOMPARE(reader.dataValue(PreferenceKeys::excludedProcesses), std::optional(QByteArray("[1]")));
+    QCOMPARE(reader.value(menubarTitleWidth), 24.0);
+    QCOMPARE(reader.value(windowSize), WindowSize::Small);
+    QCOMPARE(reader.value(warnBeforeQuit), true);
+    QCOMPARE(reader.stored(excludedProcesses), std::optional(QByteArray("[1]")));
     const QByteArray text = fileBytes(path);
     QVERIFY2(text.contains("_warnBeforeQuit=true\n"), text.constData());
     QVERIFY2(text.contains("_windowSize=Small\n"), text.constData());
@@ -210,17 +245,19 @@ void PreferencesTest::writesPersistAndNotify() {
 
 void PreferencesTest::invalidWritesAreRefused() {
     Preferences preferences(path);
-    preferences.setDouble(PreferenceKeys::menubarTitleWidth, 20);
-    QSignalSpy changes(&preferences, &Preferences::valueChanged);
+    preferences.setValue(PreferenceKeys::menubarTitleWidth, 20);
+    QSignalSpy changes(preferences.notifier(PreferenceKeys::menubarTitleWidth),
+                       &SettingNotifier::changed);
 
-    preferences.setDouble(PreferenceKeys::menubarTitleWidth,
-                          std::numeric_limits<double>::quiet_NaN());
-    preferences.setEnumRawValue(PreferenceKeys::windowSize, QStringLiteral("Huge"));
-    preferences.setEnumRawValue(PreferenceKeys::iconFrame, QStringLiteral("Square"));
+    // An enumeration outside its raw values cannot be written at all: its key takes only the
+    // enumeration (the misuse build tests check that this does not compile).
+    preferences.setValue(PreferenceKeys::menubarTitleWidth,
+                         std::numeric_limits<double>::quiet_NaN());
+    preferences.setValue(PreferenceKeys::menubarTitleWidth,
+                         std::numeric_limits<double>::infinity());
     QCOMPARE(changes.count(), 0);
-    QCOMPARE(preferences.doubleValue(PreferenceKeys::menubarTitleWidth), 20.0);
-    QCOMPARE(preferences.enumRawValue(PreferenceKeys::windowSize), QStringLiteral("Medium"));
-    QCOMPARE(preferences.enumRawValue(PreferenceKeys::iconFrame), QStringLiteral("square"));
+    QCOMPARE(preferences.value(PreferenceKeys::menubarTitleWidth), 20.0);
+    QVERIFY2(fileBytes(path).contains("_menubarTitleWidth=20\n"), fileBytes(path).constData());
 }
 
 void PreferencesTest::defaultFileLivesInTheConfigFolder() {

@@ -31,14 +31,13 @@ private Q_SLOTS:
         file.close();
 
         const Preferences preferences(path);
-        QCOMPARE(contentSize(preferences.enumValue<WindowSize>(PreferenceKeys::windowSize)),
-                 expected);
+        QCOMPARE(contentSize(preferences.value(PreferenceKeys::windowSize)), expected);
     }
 
     void absentValueReadsAsMedium() {
         QTemporaryDir folder;
         const Preferences preferences(folder.filePath(u"quorvane.conf"_qs));
-        QCOMPARE(preferences.enumValue<WindowSize>(PreferenceKeys::windowSize), WindowSize::Medium);
+        QCOMPARE(preferences.value(PreferenceKeys::windowSize), WindowSize::Medium);
     }
 
     void storesTheRawValue() {
@@ -46,7 +45,7 @@ private Q_SLOTS:
         const QString path = folder.filePath(u"quorvane.conf"_qs);
         {
             Preferences preferences(path);
-            preferences.setEnum(PreferenceKeys::windowSize, WindowSize::Big);
+            preferences.setValue(PreferenceKeys::windowSize, WindowSize::Big);
         }
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));

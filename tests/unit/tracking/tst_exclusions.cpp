@@ -1,4 +1,5 @@
 #include "MonitorFixture.h"
+#include "services/PreferenceKeys.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -14,14 +15,6 @@ const RunningApplication kKernel = FakeWorkspace::application(0, std::nullopt);
 QByteArray fileBytes(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-int writesOf(const QSignalSpy& spy, const QString& keyName) {
-    int count = 0;
-    for (const QList<QVariant>& arguments : spy) {
-        count += arguments.first().toString() == keyName ? 1 : 0;
-    }
-    return count;
 }
 
 TrackedApp record(const QString& name, const std::optional<QString>& bundle,
@@ -40,7 +33,7 @@ class ExclusionsTest : public QObject {
 private Q_SLOTS:
     void init() {
         f = std::make_unique<Fixture>();
-        f->preferences.setBool(PreferenceKeys::showRegularAppsOnly, false);
+        f->preferences.setValue(PreferenceKeys::showRegularAppsOnly, false);
     }
     void cleanup() { f.reset(); }
 
@@ -61,7 +54,8 @@ private:
 void ExclusionsTest::excludingTwiceStoresOneEntryOnce() {
     f->workspace.setRunningApplications({kEditor, kKernel});
     Monitor& monitor = f->start();
-    QSignalSpy writes(&f->preferences, &Preferences::valueChanged);
+    QSignalSpy writes(f->preferences.notifier(PreferenceKeys::excludedProcesses),
+                      &SettingNotifier::changed);
     QSignalSpy entriesChanged(&monitor, &Monitor::excludedEntriesChanged);
 
     const TrackedApp editor = monitor.processes().last();
@@ -69,9 +63,9 @@ void ExclusionsTest::excludingTwiceStoresOneEntryOnce() {
     monitor.exclude(editor);
     QCOMPARE(monitor.excludedEntries(), (QList<ExcludedEntry>{{"org.example.Editor", "Editor"}}));
     QCOMPARE(monitor.excludedKeys(), QSet<QString>{"org.example.Editor"});
-    QCOMPARE(writesOf(writes, "_excludedProcesses"), 1);
+    QCOMPARE(writes.count(), 1);
     QCOMPARE(entriesChanged.count(), 1);
-    QCOMPARE(f->preferences.dataValue(PreferenceKeys::excludedProcesses),
+    QCOMPARE(f->preferences.stored(PreferenceKeys::excludedProcesses),
              std::optional(QByteArray(R"([{"name":"Editor","stableKey":"org.example.Editor"}])")));
     Fixture::settle();
     QCOMPARE(Fixture::names(monitor.publishedProcesses()), QStringList{"kernel_task"});
@@ -98,8 +92,8 @@ void ExclusionsTest::processesWithoutBundleAreExcludedByName() {
 }
 
 void ExclusionsTest::exclusionsAreLoadedAtStart() {
-    f->preferences.setData(PreferenceKeys::excludedProcesses,
-                           R"([{"stableKey":"org.example.Editor","name":"Editor"}])");
+    f->preferences.setValue(PreferenceKeys::excludedProcesses,
+                            R"([{"stableKey":"org.example.Editor","name":"Editor"}])");
     f->workspace.setRunningApplications({kEditor, kKernel});
     Monitor& monitor = f->start();
     QCOMPARE(monitor.excludedEntries(), (QList<ExcludedEntry>{{"org.example.Editor", "Editor"}}));
@@ -133,7 +127,7 @@ void ExclusionsTest::damagedStoredListReadsEmptyAndStays() {
     const QByteArray before = fileBytes(path);
     f->workspace.setRunningApplications({kEditor});
     Preferences preferences(path);
-    QCOMPARE(preferences.dataValue(PreferenceKeys::excludedProcesses).has_value(), storedAsData);
+    QCOMPARE(preferences.stored(PreferenceKeys::excludedProcesses).has_value(), storedAsData);
     Monitor monitor(f->workspace, preferences, f->clock);
     QVERIFY(monitor.excludedEntries().isEmpty());
     QVERIFY(monitor.excludedKeys().isEmpty());
@@ -145,15 +139,16 @@ void ExclusionsTest::includingAnAbsentKeyStillWritesAndRefreshes() {
     f->workspace.setRunningApplications({kEditor, kKernel});
     Monitor& monitor = f->start();
     Fixture::settle();
-    QSignalSpy writes(&f->preferences, &Preferences::valueChanged);
+    QSignalSpy writes(f->preferences.notifier(PreferenceKeys::excludedProcesses),
+                      &SettingNotifier::changed);
     QSignalSpy entriesChanged(&monitor, &Monitor::excludedEntriesChanged);
     QSignalSpy listChanged(&monitor, &Monitor::publishedProcessesChanged);
 
     // The workspace's front changes without telling anyone; only a recomputation notices.
     f->workspace.setFrontmost(0);
     monitor.include(QStringLiteral("org.example.Nothing"));
-    QCOMPARE(writesOf(writes, "_excludedProcesses"), 1);
-    QCOMPARE(f->preferences.dataValue(PreferenceKeys::excludedProcesses),
+    QCOMPARE(writes.count(), 1);
+    QCOMPARE(f->preferences.stored(PreferenceKeys::excludedProcesses),
              std::optional(QByteArray("[]")));
     QCOMPARE(entriesChanged.count(), 1);
     Fixture::settle();
@@ -174,7 +169,7 @@ void ExclusionsTest::excludeThenIncludeStoresAnEmptyArray() {
     QCOMPARE(Fixture::names(monitor.publishedProcesses()), QStringList{"Editor"});
 
     monitor.include(QStringLiteral("name:kernel_task"));
-    QCOMPARE(Preferences(f->preferences.filePath()).dataValue(PreferenceKeys::excludedProcesses),
+    QCOMPARE(Preferences(f->preferences.filePath()).stored(PreferenceKeys::excludedProcesses),
              std::optional(QByteArray("[]")));
 }
 

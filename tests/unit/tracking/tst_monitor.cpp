@@ -325,19 +325,23 @@ void MonitorTest::filterSettingsRecomputeForEveryBinding() {
     f->workspace.quit(12);
     Fixture::settle();
 
-    QSignalSpy otherSettings(&other, &Monitor::settingsChanged);
+    QSignalSpy otherFilters(&other, &Monitor::filterSettingsChanged);
+    QSignalSpy otherIconLook(&other, &Monitor::iconLookChanged);
     QSignalSpy otherList(&other, &Monitor::publishedProcessesChanged);
     monitor.setProcessType(Monitor::ProcessType::Running);
-    QCOMPARE(otherSettings.count(), 1);
+    QCOMPARE(otherFilters.count(), 1);
+    QCOMPARE(otherIconLook.count(), 0);
     QCOMPARE(other.processType(), Monitor::ProcessType::Running);
     Fixture::settle();
     QCOMPARE(otherList.count(), 1);
     QCOMPARE(Fixture::names(other.publishedProcesses()), (QStringList{"A", "C"}));
     QCOMPARE(Fixture::names(monitor.publishedProcesses()), (QStringList{"A", "C"}));
 
-    // The icon settings are announced too, but recompute nothing.
+    // The icon settings are announced apart, and recompute nothing.
     other.setIconFilter(Monitor::IconFilter::GrayScale);
-    QCOMPARE(otherSettings.count(), 2);
+    monitor.setIconFrame(Monitor::IconFrame::None);
+    QCOMPARE(otherIconLook.count(), 2);
+    QCOMPARE(otherFilters.count(), 1);
     Fixture::settle();
     QCOMPARE(otherList.count(), 1);
 }

@@ -1,0 +1,190 @@
+#include "platform/linux/LinuxApplications.h"
+
+#include "common/AppIcon.h"
+
+#include <QDesktopServices>
+#include <QPixmap>
+
+#include <algorithm>
+
+namespace {
+// Two lists are the same for observers when every record answers the same; icons are compared
+// only by presence, since each scan builds new icon objects.
+bool sameApplications(const QList<RunningApplication>& a, const QList<RunningApplication>& b) {
+    return std::equal(a.cbegin(), a.cend(), b.cbegin(), b.cend(),
+                      [](const RunningApplication& x, const RunningApplication& y) {
+                          return x.processIdentifier == y.processIdentifier &&
+                                 x.bundleIdentifier == y.bundleIdentifier &&
+                                 x.localizedName == y.localizedName && x.bundleURL == y.bundleURL &&
+                                 x.executableURL == y.executableURL &&
+                                 x.launchDate == y.launchDate &&
+                                 x.activationPolicy == y.activationPolicy &&
+                                 x.icon.has_value() == y.icon.has_value();
+                      });
+}
+}  // namespace
+
+LinuxApplications::LinuxApplications(WindowIconReader readWindowIcon, QObject* parent)
+    : QObject(parent),
+      m_readWindowIcon(std::move(readWindowIcon)),
+      m_matcher(m_proc, m_entries),
+      m_session(m_proc),
+      m_processes(m_proc, m_matcher, &m_session),
+      m_exitWatcher(m_proc),
+      m_launcher(m_entries) {
+    connect(&m_exitWatcher, &ProcessExitWatcher::exited, this, &LinuxApplications::handleExit);
+    connect(&m_entries, &DesktopEntries::changed, this, [this] { rescan(); });
+    connect(&m_units, &SystemdUserUnits::changed, this, [this] { rescan(); });
+    m_rescanTimer.setInterval(kRescanInterval);
+    connect(&m_rescanTimer, &QTimer::timeout, this, [this] { rescan(); });
+    m_rescanTimer.start();
+}
+
+LinuxApplications::~LinuxApplications() = default;
+
+void LinuxApplications::setWindows(const QList<WindowFacts>& windows) {
+    m_windows = windows;
+    QSet<quint64> present;
+    for (const WindowFacts& window : windows) {
+        present.insert(window.id);
+    }
+    m_windowIcons.removeIf(
+        [&present](const auto& cached) { return !present.contains(cached.key()); });
+}
+
+bool LinuxApplications::rescan() {
+    ApplicationProcesses::Result scan = m_processes.scan(windowIdentities());
+    addWindowIcons(scan);
+    const bool changed = !sameApplications(scan.applications, m_scan.applications);
+    m_scan = std::move(scan);
+    watchExits();
+    if (changed) {
+        Q_EMIT applicationsChanged(m_scan.applications);
+    }
+    return changed;
+}
+
+qint32 LinuxApplications::applicationPid(qint32 pid) const {
+    return m_scan.applicationPid(pid);
+}
+
+std::optional<RunningApplication> LinuxApplications::application(qint32 pid) const {
+    if (pid < 0) {
+        return std::nullopt;
+    }
+    for (const RunningApplication& app : m_scan.applications) {
+        if (app.processIdentifier == pid) {
+            return app;
+        }
+    }
+    return std::nullopt;
+}
+
+void LinuxApplications::launch(const QUrl& bundleURL, LaunchCompletion completion) {
+    m_launcher.launch(bundleURL, std::move(completion));
+}
+
+bool LinuxApplications::reveal(const QList<QUrl>& urls) const {
+    return m_reveal.reveal(urls);
+}
+
+QIcon LinuxApplications::iconForApplication(const QString& bundleIdentifier) const {
+    if (const auto entry = m_entries.entry(bundleIdentifier)) {
+        const QIcon icon = DesktopEntries::icon(*entry);
+        if (!icon.isNull()) {
+            return icon;
+        }
+    }
+    return AppIcon::genericApplicationIcon();
+}
+
+bool LinuxApplications::openURL(const QUrl& url) const {
+    return QDesktopServices::openUrl(url);
+}
+
+void LinuxApplications::handleExit(qint32 pid) {
+    rescan();
+    Q_EMIT applicationExited(pid);
+}
+
+QHash<qint32, WindowIdentity> LinuxApplications::windowIdentities() const {
+    QHash<qint32, WindowIdentity> identities;
+    QHash<qint32, bool> allSkipTaskbar;
+    for (const WindowFacts& window : m_windows) {
+        if (!window.pid) {
+            continue;
+        }
+        // Copied from a made record, not made in place: g++ 12 at -O2 takes the move of a
+        // temporary one for a read of uninitialised memory, which breaks the -Werror build.
+        static const WindowIdentity kNothingKnown;
+        auto found = identities.find(*window.pid);
+        if (found == identities.end()) {
+            found = identities.insert(*window.pid, kNothingKnown);
+        }
+        WindowIdentity& identity = *found;
+        // The first window that names the application speaks for the process.
+        if (!identity.gtkApplicationId) {
+            identity.gtkApplicationId = window.applicationId;
+        }
+        if (!identity.kdeDesktopFile) {
+            identity.kdeDesktopFile = window.desktopFile;
+        }
+        if (!identity.wmClassInstance && !identity.wmClass) {
+            identity.wmClassInstance = window.instanceName;
+            identity.wmClass = window.className;
+        }
+        if (window.normalOrDialog) {
+            identity.hasNormalWindow = true;
+            const auto skip = allSkipTaskbar.constFind(*window.pid);
+            allSkipTaskbar[*window.pid] =
+                window.skipTaskbar && (skip == allSkipTaskbar.cend() || *skip);
+        }
+    }
+    for (auto it = identities.begin(); it != identities.end(); ++it) {
+        it->skipTaskbar = allSkipTaskbar.value(it.key(), false);
+    }
+    return identities;
+}
+
+void LinuxApplications::addWindowIcons(ApplicationProcesses::Result& scan) {
+    if (!m_readWindowIcon) {
+        return;
+    }
+    for (RunningApplication& app : scan.applications) {
+        if (app.icon && !app.icon->isNull()) {
+            continue;
+        }
+        for (const WindowFacts& window : std::as_const(m_windows)) {
+            if (!window.pid || (*window.pid != app.processIdentifier &&
+                                scan.foldedInto.value(*window.pid, -1) != app.processIdentifier)) {
+                continue;
+            }
+            auto cached = m_windowIcons.find(window.id);
+            if (cached == m_windowIcons.end()) {
+                cached = m_windowIcons.insert(window.id, m_readWindowIcon(window.id));
+            }
+            if (!cached->isNull()) {
+                app.icon = QIcon(QPixmap::fromImage(*cached));
+                break;
+            }
+        }
+    }
+}
+
+void LinuxApplications::watchExits() {
+    QSet<qint32> current;
+    for (const RunningApplication& app : std::as_const(m_scan.applications)) {
+        current.insert(app.processIdentifier);
+        // A held pidfd reports the exit by itself; opening another on every rescan buys nothing.
+        if (!m_exitWatcher.isWatching(app.processIdentifier)) {
+            m_exitWatcher.watch(app.processIdentifier, app.launchDate);
+        }
+    }
+    // A process that is no longer an application (its last window closed) is not followed.
+    for (qint32 pid : std::as_const(m_watchedPids)) {
+        if (!current.contains(pid)) {
+            m_exitWatcher.unwatch(pid);
+        }
+    }
+    m_watchedPids = current;
+}

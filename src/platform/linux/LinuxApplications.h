@@ -1,0 +1,99 @@
+#pragma once
+
+#include "platform/linux/ApplicationMatcher.h"
+#include "platform/linux/ApplicationProcesses.h"
+#include "platform/linux/DesktopEntries.h"
+#include "platform/linux/DesktopLauncher.h"
+#include "platform/linux/FileManagerReveal.h"
+#include "platform/linux/ProcReader.h"
+#include "platform/linux/ProcessExitWatcher.h"
+#include "platform/linux/SessionMembership.h"
+#include "platform/linux/SystemdUserUnits.h"
+#include "platform/linux/WindowFacts.h"
+#include "tracking/RunningApplication.h"
+
+#include <QHash>
+#include <QIcon>
+#include <QImage>
+#include <QList>
+#include <QObject>
+#include <QSet>
+#include <QTimer>
+#include <QUrl>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+
+// The user's running applications on a Linux desktop, whatever shows their windows: /proc,
+// desktop entries, matching, helper folding, exit watching, systemd units, launching, reveal and
+// icons. A workspace hands in the managed top-level windows (setWindows) and asks for a rescan
+// when they changed; processes that exit, units that come and go, installed entries that change
+// and a rescan every kRescanInterval update the list by themselves. Every change of the list is
+// announced whole (applicationsChanged); a rescan that finds the same list announces nothing.
+// Main thread only.
+class LinuxApplications : public QObject {
+    Q_OBJECT
+
+public:
+    // Reads a window's icon (largest up to 256 px), asked only for applications whose desktop
+    // entry gives none; a null image when the window has none. Each window is asked once.
+    using WindowIconReader = std::function<QImage(quint64 windowId)>;
+    using LaunchCompletion = DesktopLauncher::Completion;
+
+    explicit LinuxApplications(WindowIconReader readWindowIcon = {}, QObject* parent = nullptr);
+    ~LinuxApplications() override;
+
+    // The managed top-level windows as they are now. Takes effect at the next rescan.
+    void setWindows(const QList<WindowFacts>& windows);
+    // Scans the application processes with the current windows; announces the list when it
+    // differs. True when it did.
+    bool rescan();
+
+    // One record per application, in launch order.
+    const QList<RunningApplication>& applications() const { return m_scan.applications; }
+    // The pid of the application this process counts for (itself, or the application a helper
+    // folds into), or -1 when none.
+    qint32 applicationPid(qint32 pid) const;
+    // The application with exactly this pid.
+    std::optional<RunningApplication> application(qint32 pid) const;
+
+    // Launches the desktop entry of a bundle URL this class reported (reduced to its ID first).
+    void launch(const QUrl& bundleURL, LaunchCompletion completion);
+    // Shows the files in the file manager; false when nothing could show them.
+    bool reveal(const QList<QUrl>& urls) const;
+    // The installed application's icon, or the generic application icon.
+    QIcon iconForApplication(const QString& bundleIdentifier) const;
+    // Opens a web address with the default handler; false when none took it.
+    bool openURL(const QUrl& url) const;
+
+    static constexpr std::chrono::milliseconds kRescanInterval{5000};
+
+Q_SIGNALS:
+    void applicationsChanged(const QList<RunningApplication>& applications);
+    // An application process ended; the list without it was announced just before.
+    void applicationExited(qint32 pid);
+
+private:
+    QHash<qint32, WindowIdentity> windowIdentities() const;
+    void addWindowIcons(ApplicationProcesses::Result& scan);
+    void watchExits();
+    void handleExit(qint32 pid);
+
+    WindowIconReader m_readWindowIcon;
+    ProcReader m_proc;
+    DesktopEntries m_entries;
+    ApplicationMatcher m_matcher;
+    SessionMembership m_session;
+    ApplicationProcesses m_processes;
+    ProcessExitWatcher m_exitWatcher;
+    SystemdUserUnits m_units;
+    DesktopLauncher m_launcher;
+    FileManagerReveal m_reveal;
+    QTimer m_rescanTimer;
+
+    QList<WindowFacts> m_windows;
+    QHash<quint64, QImage> m_windowIcons;
+    QSet<qint32> m_watchedPids;
+    ApplicationProcesses::Result m_scan;
+};

@@ -1,0 +1,202 @@
+#include "platform/linux/LinuxApplications.h"
+
+#include "ApplicationFolders.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+// LinuxApplications driven as a window source drives it, with window facts handed in directly,
+// over the real /proc and desktop entries read by GIO from the test's own data folder. The
+// programs are copies of sleep under names of this run only, so another run's processes never
+// match this run's entries.
+class LinuxApplicationsTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString m_applications;
+    QString m_bin;
+    QString m_suffix = QString::number(QCoreApplication::applicationPid());
+    QList<std::shared_ptr<QProcess>> m_processes;
+
+    QString name(const char* base) const { return QLatin1String(base) + u'-' + m_suffix; }
+
+    QString program(const char* base) {
+        const QString path = m_bin + u'/' + name(base);
+        if (!QFile::exists(path)) {
+            QFile::copy(QStringLiteral("/bin/sleep"), path);
+        }
+        return path;
+    }
+
+    void entry(const QString& id, const QByteArray& keys) {
+        QFile file(m_applications + u'/' + id + QStringLiteral(".desktop"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[Desktop Entry]\nType=Application\n" + keys);
+    }
+
+    qint32 start(const QString& path, const QStringList& arguments = {QStringLiteral("600")}) {
+        auto process = std::make_shared<QProcess>();
+        process->start(path, arguments);
+        if (!process->waitForStarted(5000)) {
+            return -1;
+        }
+        m_processes.append(process);
+        return qint32(process->processId());
+    }
+
+    static QList<qint32> childrenOf(qint32 pid) {
+        QFile file(QStringLiteral("/proc/%1/task/%1/children").arg(pid));
+        QList<qint32> children;
+        if (file.open(QIODevice::ReadOnly)) {
+            for (const QByteArray& child : file.readAll().split(' ')) {
+                if (!child.trimmed().isEmpty()) {
+                    children.append(child.trimmed().toInt());
+                }
+            }
+        }
+        return children;
+    }
+
+    // The application record of `pid` once a rescan finds it.
+    static std::optional<RunningApplication> found(LinuxApplications& applications, qint32 pid) {
+        applications.rescan();
+        return applications.application(pid);
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        QVERIFY(m_dir.isValid());
+        const auto folders = ApplicationFolders::prepare(m_dir.filePath(QStringLiteral("bin")));
+        QVERIFY(folders);
+        m_applications = folders->applications;
+        m_bin = folders->bin;
+
+        program("viewer");
+        program("windowed");
+        entry(name("viewer"), "Name=Viewer\nExec=" + name("viewer").toUtf8() + " %F\n");
+        entry(name("editor"), "Name=Editor\nExec=" + name("editor").toUtf8() +
+                                  "\nStartupWMClass=ExEdit" + m_suffix.toUtf8() + "\n");
+        program("editor");
+    }
+
+    void cleanup() {
+        for (const auto& process : std::as_const(m_processes)) {
+            process->kill();
+            process->waitForFinished(5000);
+        }
+        m_processes.clear();
+    }
+
+    void aProcessWithAnEntryIsAnApplicationAndItsHelpersFoldIntoIt() {
+        LinuxApplications applications;
+        // The shell forks a helper running the same program, then becomes the program itself.
+        const qint32 pid =
+            start(QStringLiteral("/bin/sh"),
+                  {QStringLiteral("-c"), QStringLiteral("\"$0\" 600 & exec \"$0\" 600"),
+                   program("viewer")});
+        QVERIFY(pid > 0);
+        QTRY_VERIFY(found(applications, pid).has_value());
+        const RunningApplication app = *applications.application(pid);
+        QCOMPARE(app.bundleIdentifier, std::optional(name("viewer")));
+        QCOMPARE(app.localizedName, QStringLiteral("Viewer"));
+        QCOMPARE(app.executableURL, std::optional(QUrl::fromLocalFile(program("viewer"))));
+
+        QTRY_COMPARE(childrenOf(pid).size(), 1);
+        const qint32 helper = childrenOf(pid).first();
+        applications.rescan();
+        QCOMPARE(applications.applicationPid(helper), pid);
+        QCOMPARE(applications.applicationPid(pid), pid);
+        QVERIFY(!applications.application(helper));
+        QCOMPARE(applications.applicationPid(QCoreApplication::applicationPid()), -1);
+    }
+
+    void windowFactsMakeAnApplicationAndLendItTheirIcon() {
+        QList<quint64> iconRequests;
+        LinuxApplications applications([&iconRequests](quint64 window) {
+            iconRequests.append(window);
+            QImage icon(32, 32, QImage::Format_ARGB32);
+            icon.fill(Qt::red);
+            return icon;
+        });
+        // A program with no entry of its own is no application until it shows a window.
+        const qint32 pid = start(program("windowed"));
+        QVERIFY(pid > 0);
+        applications.rescan();
+        QVERIFY(!applications.application(pid));
+
+        QSignalSpy changes(&applications, &LinuxApplications::applicationsChanged);
+        WindowFacts window;
+        window.id = 0x1200007;
+        window.pid = pid;
+        window.instanceName = QStringLiteral("exedit");
+        window.className = QStringLiteral("ExEdit") + m_suffix;
+        applications.setWindows({window});
+        QVERIFY(applications.rescan());
+        QCOMPARE(changes.count(), 1);
+        const auto app = applications.application(pid);
+        QVERIFY(app);
+        QCOMPARE(app->bundleIdentifier, std::optional(name("editor")));
+        QCOMPARE(app->activationPolicy, ActivationPolicy::Regular);
+        QVERIFY(app->icon && !app->icon->isNull());
+        QCOMPARE(iconRequests, QList<quint64>{0x1200007});
+
+        // The same windows again: nothing to announce, and the icon is not read again.
+        QVERIFY(!applications.rescan());
+        QCOMPARE(changes.count(), 1);
+        QCOMPARE(iconRequests.size(), 1);
+
+        // A window that names no entry: still an application by its window alone, and only an
+        // accessory while its one window is left out of taskbars.
+        window.instanceName = QStringLiteral("unknown");
+        window.className = QStringLiteral("Unknown") + m_suffix;
+        applications.setWindows({window});
+        QVERIFY(applications.rescan());
+        QCOMPARE(applications.application(pid)->bundleIdentifier, std::nullopt);
+        QCOMPARE(applications.application(pid)->activationPolicy, ActivationPolicy::Regular);
+        window.skipTaskbar = true;
+        applications.setWindows({window});
+        QVERIFY(applications.rescan());
+        QCOMPARE(applications.application(pid)->activationPolicy, ActivationPolicy::Accessory);
+
+        // The window closed: the process is an application no more.
+        applications.setWindows({});
+        QVERIFY(applications.rescan());
+        QVERIFY(!applications.application(pid));
+    }
+
+    void anExitIsAnnouncedAfterTheListWithoutIt() {
+        LinuxApplications applications;
+        const qint32 pid = start(program("viewer"));
+        QVERIFY(pid > 0);
+        QTRY_VERIFY(found(applications, pid).has_value());
+
+        QList<QString> heard;
+        connect(&applications, &LinuxApplications::applicationsChanged, this,
+                [&](const QList<RunningApplication>& list) {
+                    const bool listed = std::any_of(list.cbegin(), list.cend(),
+                                                    [pid](const RunningApplication& app) {
+                                                        return app.processIdentifier == pid;
+                                                    });
+                    heard.append(listed ? QStringLiteral("listed") : QStringLiteral("unlisted"));
+                });
+        QSignalSpy exits(&applications, &LinuxApplications::applicationExited);
+        m_processes.first()->kill();
+        m_processes.first()->waitForFinished(5000);
+        // The pidfd tells, well before the periodic rescan would.
+        QVERIFY(exits.wait(LinuxApplications::kRescanInterval.count() / 2));
+        QCOMPARE(exits.first().first().toInt(), pid);
+        QCOMPARE(heard, QList<QString>{QStringLiteral("unlisted")});
+        QVERIFY(!applications.application(pid));
+    }
+};
+
+// Icons are pixmaps, which take a GUI application (offscreen in the tests).
+QTEST_MAIN(LinuxApplicationsTest)
+#include "tst_linuxapplications.moc"
