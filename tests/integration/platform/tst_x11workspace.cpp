@@ -671,7 +671,7 @@ void X11WorkspaceTest::anotherDesktopOfTheUserStaysOut() {
     // Started after the others, so the rescan that finds it has looked at them too.
     const auto ownFollower = m_clients.start(QStringLiteral("tail"), {"-f", "/dev/null"});
     QVERIFY(ownFollower.pid > 0);
-    const int rescan = int(std::chrono::milliseconds(X11Workspace::kRescanInterval).count());
+    const int rescan = int(std::chrono::milliseconds(LinuxApplications::kRescanInterval).count());
     QTRY_VERIFY_WITH_TIMEOUT(find(workspace->runningApplications(), ownFollower.pid), 2 * rescan);
     QList<QList<RunningApplication>> seen = log.lists;
     seen.append(workspace->runningApplications());

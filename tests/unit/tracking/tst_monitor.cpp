@@ -178,7 +178,7 @@ void MonitorTest::processesWithoutBundleAreKeyedByPid() {
 // knows better, its one record follows, and the regular-only list drops it.
 void MonitorTest::aPanelFoundOutLaterIsReclassified() {
     RunningApplication panel = app(40, QStringLiteral("tint2"), QStringLiteral("Tint2"), {});
-    f->preferences.setBool(PreferenceKeys::showRegularAppsOnly, true);
+    f->preferences.setValue(PreferenceKeys::showRegularAppsOnly, true);
     f->workspace.setRunningApplications({kA, panel});
     Monitor& monitor = f->start();
     Fixture::settle();
