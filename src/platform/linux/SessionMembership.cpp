@@ -13,6 +13,12 @@ SessionMembership::SessionMembership(const ProcReader& proc, qint32 ownPid,
       m_waylandDisplay(waylandDisplay) {}
 
 bool SessionMembership::contains(qint32 pid, const std::optional<QString>& cgroup) const {
+    // Without a session of our own to compare with (no login session, no display: a test, a
+    // service), no process can be told to belong to another one.
+    if (!m_loginSession && m_sessionScope.isEmpty() && m_display.isEmpty() &&
+        m_waylandDisplay.isEmpty()) {
+        return true;
+    }
     if (m_loginSession && m_proc.loginSessionId(pid) == m_loginSession) {
         return true;
     }

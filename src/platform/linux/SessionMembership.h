@@ -13,7 +13,8 @@ class ProcReader;
 // the same user's other sessions (a second desktop, a remote one) stay out of the history. A
 // process counts when it shares this session's login session (the audit session id, or the
 // systemd session scope in its cgroup) or was started for this session's display (DISPLAY or
-// WAYLAND_DISPLAY in its environment).
+// WAYLAND_DISPLAY in its environment). A process that has none of these itself counts every
+// process as its session's.
 class SessionMembership {
 public:
     SessionMembership(const ProcReader& proc, qint32 ownPid = ::getpid(),

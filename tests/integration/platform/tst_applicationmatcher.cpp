@@ -462,6 +462,8 @@ private Q_SLOTS:
         QTest::newRow("another Wayland display, another login session")
             << QByteArray("2") << scope2 << QByteArray("5") << scope5
             << QByteArrayList{"WAYLAND_DISPLAY=wayland-2", "DISPLAY=:9"} << false;
+        QTest::newRow("no session here")
+            << unset << none << unset << service << QByteArrayList{"DISPLAY=:8"} << true;
     }
     void sessionMembership() {
         QFETCH(QByteArray, ownSession);
@@ -476,7 +478,9 @@ private Q_SLOTS:
         fixture.add(
             {.pid = 40, .environment = environment, .cgroup = cgroup, .sessionId = session});
         const ProcReader proc(fixture.procRoot(), fixture.cgroupRoot());
-        const SessionMembership membership(proc, kOwnPid, ":7", "wayland-1");
+        const bool ownSessionKnown = QByteArray(QTest::currentDataTag()) != "no session here";
+        const SessionMembership membership(proc, kOwnPid, ownSessionKnown ? ":7" : "",
+                                           ownSessionKnown ? "wayland-1" : "");
         QCOMPARE(membership.contains(40, proc.cgroupPath(40)), member);
     }
 
