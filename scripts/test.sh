@@ -1,9 +1,15 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds with warnings as errors and runs the whole test suite.
+# Installs what is needed, builds with warnings as errors, checks src/ with clang-tidy and runs
+# the whole test suite. Fails when the build, clang-tidy or a test does; the tests run either way,
+# and ctest's summary stays the last thing printed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 export CI=${CI:-true}
-QUORVANE_BUILD_DIR=${QUORVANE_BUILD_DIR:-build} bash scripts/build.sh -DQUORVANE_WERROR=ON
-cd "${QUORVANE_BUILD_DIR:-build}"
+build_dir=${QUORVANE_BUILD_DIR:-build}
+QUORVANE_BUILD_DIR=$build_dir bash scripts/build.sh -DQUORVANE_WERROR=ON
+tidy_status=0
+bash scripts/tidy.sh --changed "$build_dir" || tidy_status=$?
+cd "$build_dir"
 ctest --output-on-failure -j2 "$@"
+exit "$tidy_status"

@@ -1,9 +1,9 @@
 // What building each export format costs for a long day's history, and what writing it through
 // the save path costs on top.
+#include "BenchmarkMain.h"
 #include "export/ActivatedTimeFormatter.h"
 #include "export/PersistManager.h"
 
-#include <QGuiApplication>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -60,10 +60,5 @@ BENCHMARK(build)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 BENCHMARK(save)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

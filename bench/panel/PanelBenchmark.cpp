@@ -1,5 +1,6 @@
 // What opening the panel costs with a long history (building, laying out and painting it), and
 // what the once-a-second refresh of the time-active texts costs while it is open.
+#include "BenchmarkMain.h"
 #include "FakeWorkspace.h"
 #include "ManualClock.h"
 #include "panel/ContentView.h"
@@ -75,10 +76,5 @@ BENCHMARK(openPanel)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(refreshTick)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks<QApplication>(argc, argv);
 }

@@ -6,10 +6,10 @@
 #include "platform/linux/DesktopEntries.h"
 #include "platform/linux/ProcReader.h"
 
+#include "BenchmarkMain.h"
 #include "ProcFixture.h"
 
 #include <QDir>
-#include <QGuiApplication>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -180,14 +180,9 @@ int main(int argc, char** argv) {
     // Before GIO or Qt read any data folder.
     qputenv("XDG_DATA_HOME", QFile::encodeName(t.dir.filePath(QStringLiteral("data"))));
     qputenv("XDG_DATA_DIRS", QFile::encodeName(t.dir.filePath(QStringLiteral("data"))));
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QGuiApplication app(argc, argv);
-    buildTree(t);
-    tree = &t;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv, [&t] {
+        buildTree(t);
+        tree = &t;
+        return true;
+    });
 }

@@ -9,6 +9,7 @@
 // idleWakeups: 60 s with nothing happening; context switches and CPU time of this process, read
 // from /proc/self/status and /proc/self/stat before and after. The figure with systemd's unit
 // signals alone needs a running `systemd --user`, so it is not measured here.
+#include "BenchmarkMain.h"
 #include "common/Clock.h"
 #include "platform/x11/X11Workspace.h"
 #include "platform/x11/XcbConnection.h"
@@ -19,7 +20,6 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
-#include <QGuiApplication>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -231,16 +231,21 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) {
         qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
     }
-    QGuiApplication app(argc, argv);
-    Desktop setup;
-    if (!setup.start()) {
-        std::fprintf(stderr, "cannot bring up %d applications\n", kApplications);
-        return 1;
-    }
-    desktop = &setup;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    desktop = nullptr;
-    return 0;
+    std::unique_ptr<Desktop> setup;
+    return runBenchmarks(
+        argc, argv,
+        [&setup] {
+            setup = std::make_unique<Desktop>();
+            if (!setup->start()) {
+                std::fprintf(stderr, "cannot bring up %d applications\n", kApplications);
+                setup.reset();
+                return false;
+            }
+            desktop = setup.get();
+            return true;
+        },
+        [&setup] {
+            desktop = nullptr;
+            setup.reset();
+        });
 }

@@ -1,12 +1,12 @@
 // What one activation costs from the workspace's announcement to the published state, and what
 // filling the history at start costs, for histories of growing size.
+#include "BenchmarkMain.h"
 #include "FakeWorkspace.h"
 #include "ManualClock.h"
 #include "services/Preferences.h"
 #include "tracking/Monitor.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QPixmap>
 #include <QTemporaryDir>
 
@@ -96,10 +96,5 @@ BENCHMARK(update)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(firstPopulation)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

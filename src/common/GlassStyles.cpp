@@ -1,55 +1,17 @@
 #include "common/GlassStyles.h"
 
 #include <QAbstractButton>
-#include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
 #include <QToolButton>
 
-#include <xcb/xcb.h>
-
 #include <cmath>
-#include <cstdlib>
-#include <memory>
-#include <string>
 
 namespace {
 // Opacity of a glass background over a compositor: enough to stay readable on any wallpaper
 // while still hinting at what lies below.
 constexpr qreal kGlassOpacity = 0.92;
-
-bool x11CompositorActive() {
-    const auto* x11 =
-        qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
-    if (!connection) {
-        return false;
-    }
-    // xcb_parse_display writes every part, so each needs somewhere to go.
-    char* host = nullptr;
-    int display = 0;
-    int screen = 0;
-    if (!xcb_parse_display(nullptr, &host, &display, &screen)) {
-        screen = 0;
-    }
-    std::free(host);
-    const std::string name = "_NET_WM_CM_S" + std::to_string(screen);
-    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atom(
-        xcb_intern_atom_reply(
-            connection,
-            xcb_intern_atom(connection, 0, static_cast<uint16_t>(name.size()), name.c_str()),
-            nullptr),
-        &std::free);
-    if (!atom) {
-        return false;
-    }
-    std::unique_ptr<xcb_get_selection_owner_reply_t, decltype(&std::free)> owner(
-        xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, atom->atom),
-                                      nullptr),
-        &std::free);
-    return owner && owner->owner != XCB_NONE;
-}
 
 // WCAG 2 relative luminance of an sRGB colour.
 qreal relativeLuminance(const QColor& color) {
@@ -62,21 +24,10 @@ qreal relativeLuminance(const QColor& color) {
 }
 }  // namespace
 
-bool compositorActive() {
-    const QString platform = QGuiApplication::platformName();
-    if (platform.startsWith(QLatin1String("wayland"))) {
-        return true;
-    }
-    if (platform == QLatin1String("xcb")) {
-        return x11CompositorActive();
-    }
-    return false;
-}
-
 void glassBackground(QPainter* painter, const QRectF& rect, qreal cornerRadius,
-                     const QPalette& palette) {
+                     const QPalette& palette, bool translucent) {
     QColor fill = palette.color(QPalette::Window);
-    if (compositorActive()) {
+    if (translucent) {
         fill.setAlphaF(kGlassOpacity);
     }
     QPainterPath path;

@@ -11,15 +11,12 @@ class QPainter;
 // backgrounds in the palette's window colour and two button looks, all following the platform
 // style and the current (light or dark) palette.
 
-// Whether a compositing manager runs, so translucent windows really blend with what lies below
-// (always on Wayland; on X11 when the _NET_WM_CM_S<screen> selection has an owner).
-bool compositorActive();
-
-// Fills a rounded rectangle with the palette's window colour: slightly translucent where a
-// compositor runs, opaque otherwise. The window painting it needs Qt::WA_TranslucentBackground
-// for the translucency to show.
+// Fills a rounded rectangle with the palette's window colour: slightly translucent when
+// `translucent` (pass the CompositorProbe's answer: only a running compositor blends it), opaque
+// otherwise. The window painting it needs Qt::WA_TranslucentBackground for the translucency to
+// show.
 void glassBackground(QPainter* painter, const QRectF& rect, qreal cornerRadius,
-                     const QPalette& palette);
+                     const QPalette& palette, bool translucent);
 
 // The platform's ordinary bordered push button.
 void glassButtonStyle(QAbstractButton* button);

@@ -70,7 +70,7 @@ QImage paintedImage(const QIcon& icon, const QSize& size, qreal devicePixelRatio
 
 namespace Symbols {
 QIcon icon(const QString& name) {
-    const QIcon fallback(new SymbolIconEngine(symbolPath(name)));
+    QIcon fallback(new SymbolIconEngine(symbolPath(name)));
     const auto themeName = themeNames().constFind(name);
     if (themeName == themeNames().cend()) {
         return fallback;

@@ -103,6 +103,7 @@ QString TimeActiveFormatter::format(const QDateTime& start, const QDateTime& now
         return *cached;
     }
     std::vector<icu::Measure> measures;
+    measures.reserve(shown.size() + 1);
     for (const size_t i : shown) {
         measures.emplace_back(icu::Formattable(counts[i]), units[i].unit.clone(), status);
     }
@@ -120,7 +121,7 @@ QString TimeActiveFormatter::format(const QDateTime& start, const QDateTime& now
     if (d->texts.size() > 1024) {
         d->texts.clear();
     }
-    const QString result = IcuString::fromIcu(text);
+    QString result = IcuString::fromIcu(text);
     d->texts.insert(key, result);
     return result;
 }

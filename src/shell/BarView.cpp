@@ -2,7 +2,7 @@
 
 #include "services/PreferenceKeys.h"
 #include "services/Preferences.h"
-#include "shell/StatusItem.h"
+#include "shell/tray/StatusItem.h"
 #include "tracking/Monitor.h"
 
 #include <QCoreApplication>
@@ -87,7 +87,7 @@ BarView::Content BarView::content() const {
 
     Content content;
     // The user's frame is honoured only around a lone icon.
-    content.icon = monitor_.titleBarIcon(!showTitle);
+    content.icon = monitor_.titleBarIcon(!showTitle, QGuiApplication::palette());
     if (showTitle) {
         const qreal limit =
             titleLimit(preferences_.value(PreferenceKeys::menubarTitleWidth), textWidth_);

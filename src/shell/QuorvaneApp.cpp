@@ -12,7 +12,7 @@
 #include "shell/PanelPlacement.h"
 #include "shell/PanelWindow.h"
 #include "shell/SettingsWindow.h"
-#include "shell/StatusItem.h"
+#include "shell/tray/StatusItem.h"
 #include "tracking/Monitor.h"
 #include "tracking/Workspace.h"
 
@@ -29,6 +29,15 @@ std::unique_ptr<Preferences> orDefault(std::unique_ptr<Preferences> preferences)
 
 std::unique_ptr<Clock> orDefault(std::unique_ptr<Clock> clock) {
     return clock ? std::move(clock) : std::make_unique<SystemClock>();
+}
+
+std::unique_ptr<CompositorProbe> orDefault(std::unique_ptr<CompositorProbe> compositor) {
+    return compositor ? std::move(compositor) : std::make_unique<FixedCompositorProbe>(false);
+}
+
+// Record icons are rendered for the sharpest screen, so they stay crisp wherever they show.
+qreal sharpestPixelRatio() {
+    return qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
 }
 
 // Centred on the screen the user is working on: the one under the cursor.
@@ -49,11 +58,19 @@ QuorvaneApp::QuorvaneApp(Parts parts, QObject* parent)
     : QObject(parent),
       preferences_(orDefault(std::move(parts.preferences))),
       clock_(orDefault(std::move(parts.clock))),
+      compositor_(orDefault(std::move(parts.compositor))),
       workspace_(std::move(parts.workspace)),
-      monitor_(
-          (Q_ASSERT(workspace_), std::make_unique<Monitor>(*workspace_, *preferences_, *clock_))),
+      monitor_((Q_ASSERT(workspace_), std::make_unique<Monitor>(*workspace_, *preferences_, *clock_,
+                                                                sharpestPixelRatio()))),
       commands_(*preferences_, std::move(parts.terminate)),
       trayPanel_(std::move(parts.trayPanel)) {
+    if (qGuiApp) {
+        const auto followScreens = [this] {
+            monitor_->setRecordIconPixelRatio(sharpestPixelRatio());
+        };
+        connect(qGuiApp, &QGuiApplication::screenAdded, this, followScreens);
+        connect(qGuiApp, &QGuiApplication::screenRemoved, this, followScreens);
+    }
     if (parts.statusItem) {
         statusItem_ = parts.statusItem(*this);
     }

@@ -1,10 +1,11 @@
 #pragma once
 
 #include "common/Clock.h"
+#include "common/CompositorProbe.h"
 #include "common/WindowSize.h"
 #include "services/Preferences.h"
 #include "shell/ApplicationCommands.h"
-#include "shell/StatusItem.h"
+#include "shell/tray/StatusItem.h"
 #include "tracking/Workspace.h"
 
 #include <QObject>
@@ -42,6 +43,7 @@ public:
         std::unique_ptr<Clock> clock;              // default: the system clock
         ApplicationCommands::Terminate terminate;  // default: leave the event loop
         std::function<std::unique_ptr<StatusItem>(QuorvaneApp& app)> statusItem;
+        std::unique_ptr<CompositorProbe> compositor;  // default: none, so glass is opaque
         // Where the desktop panel that holds the tray is, when the platform can tell.
         std::function<std::optional<QRect>()> trayPanel;
     };
@@ -52,6 +54,8 @@ public:
     Workspace& workspace() const { return *workspace_; }
     Preferences& preferences() const { return *preferences_; }
     const Clock& clock() const { return *clock_; }
+    // For the views that paint glass: whether a translucent background blends.
+    const CompositorProbe& compositor() const { return *compositor_; }
     Monitor& monitor() const { return *monitor_; }
     const ApplicationCommands& commands() const { return commands_; }
     StatusItem* statusItem() const { return statusItem_.get(); }
@@ -84,6 +88,7 @@ private:
 
     std::unique_ptr<Preferences> preferences_;
     std::unique_ptr<Clock> clock_;
+    std::unique_ptr<CompositorProbe> compositor_;
     std::unique_ptr<Workspace> workspace_;
     std::unique_ptr<Monitor> monitor_;
     ApplicationCommands commands_;

@@ -1,5 +1,6 @@
 #include "common/AppIcon.h"
 #include "common/BundleInfo.h"
+#include "platform/CompositorProbeFactory.h"
 #include "platform/DesktopIconTheme.h"
 #include "platform/WorkspaceFactory.h"
 #include "platform/x11/X11TrayPanel.h"
@@ -8,7 +9,7 @@
 #include "scripting/ScriptingAdaptor.h"
 #include "shell/QuorvaneApp.h"
 #include "shell/SingleInstance.h"
-#include "shell/StatusItemFactory.h"
+#include "shell/tray/TrayPresence.h"
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -51,8 +52,9 @@ int main(int argc, char* argv[]) {
 
     QuorvaneApp::Parts parts;
     parts.workspace = std::move(workspace);
+    parts.compositor = createCompositorProbe();
     parts.statusItem = [](QuorvaneApp&) {
-        return std::unique_ptr<StatusItem>(createStatusItem(nullptr));
+        return std::make_unique<TrayPresence>(QDBusConnection::sessionBus());
     };
     parts.trayPanel = []() -> std::optional<QRect> {
         if (qEnvironmentVariableIsEmpty("DISPLAY")) {

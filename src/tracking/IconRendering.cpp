@@ -2,7 +2,6 @@
 
 #include "common/Symbols.h"
 
-#include <QGuiApplication>
 #include <QIconEngine>
 #include <QPainter>
 #include <QPalette>
@@ -15,11 +14,12 @@ constexpr qreal kFrameLineWidth = 1.5;
 constexpr qreal kFrameAlpha = 0.7;
 constexpr qreal kImageInset = 2.0;
 
-// Paints the frame at draw time, in the palette of that moment and at the target's resolution,
-// so the square follows a light or dark palette and stays sharp at any scale.
+// Paints the frame at draw time, at the target's resolution, so the square stays sharp at any
+// scale.
 class FramedIconEngine final : public QIconEngine {
 public:
-    explicit FramedIconEngine(QImage image) : image_(std::move(image)) {}
+    FramedIconEngine(QImage image, QColor colour)
+        : image_(std::move(image)), colour_(std::move(colour)) {}
 
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode, QIcon::State) override {
         painter->save();
@@ -28,11 +28,7 @@ public:
         painter->translate(rect.topLeft());
         painter->scale(rect.width() / qreal(kFramedIconSize),
                        rect.height() / qreal(kFramedIconSize));
-        const bool hasPalette = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
-        QColor colour =
-            (hasPalette ? QGuiApplication::palette() : QPalette()).color(QPalette::WindowText);
-        colour.setAlphaF(kFrameAlpha);
-        painter->setPen(QPen(colour, kFrameLineWidth));
+        painter->setPen(QPen(colour_, kFrameLineWidth));
         painter->setBrush(Qt::NoBrush);
         const qreal side = kFramedIconSize - 2 * kFrameInset;
         painter->drawRoundedRect(QRectF(kFrameInset, kFrameInset, side, side), kFrameRadius,
@@ -56,12 +52,13 @@ public:
         return {QSize(kFramedIconSize, kFramedIconSize)};
     }
 
-    QIconEngine* clone() const override { return new FramedIconEngine(image_); }
+    QIconEngine* clone() const override { return new FramedIconEngine(image_, colour_); }
 
     QString key() const override { return QStringLiteral("QuorvaneFramedIcon"); }
 
 private:
     QImage image_;
+    QColor colour_;
 };
 
 constexpr int grey(QRgb pixel) {
@@ -92,11 +89,17 @@ QImage applyIconFilter(const QImage& image, Monitor::IconFilter filter) {
     return result;
 }
 
-QIcon frameIcon(const QImage& image, Monitor::IconFrame frame) {
+QColor frameColour(const QPalette& palette) {
+    QColor colour = palette.color(QPalette::WindowText);
+    colour.setAlphaF(kFrameAlpha);
+    return colour;
+}
+
+QIcon frameIcon(const QImage& image, Monitor::IconFrame frame, const QPalette& palette) {
     if (frame == Monitor::IconFrame::None) {
         return QIcon(QPixmap::fromImage(image));
     }
-    return QIcon(new FramedIconEngine(image));
+    return QIcon(new FramedIconEngine(image, frameColour(palette)));
 }
 
 QString Monitor::titleBarName() const {
@@ -106,19 +109,21 @@ QString Monitor::titleBarName() const {
     return frontmostApp_->name;
 }
 
-QIcon Monitor::titleBarIcon(bool framed) {
+QIcon Monitor::titleBarIcon(bool framed, const QPalette& palette) {
     if (!frontmostApp_ || !frontmostApp_->icon) {
         return Symbols::icon(QStringLiteral("app"));
     }
     const QString& key = frontmostApp_->stableKey;
     const IconFilter filter = iconFilter();
     const IconFrame frame = framed ? iconFrame() : IconFrame::None;
+    const QRgb colour = frameColour(palette).rgba();
     // Keyed by stable key, not by record: a relaunched application keeps its rendered icon.
     if (titleBarIconCache_ && titleBarIconCache_->key == key &&
-        titleBarIconCache_->filter == filter && titleBarIconCache_->frame == frame) {
+        titleBarIconCache_->filter == filter && titleBarIconCache_->frame == frame &&
+        titleBarIconCache_->frameColour == colour) {
         return titleBarIconCache_->image;
     }
-    QIcon image = frameIcon(applyIconFilter(*frontmostApp_->icon, filter), frame);
-    titleBarIconCache_ = TitleBarIconCache{key, filter, frame, image};
+    QIcon image = frameIcon(applyIconFilter(*frontmostApp_->icon, filter), frame, palette);
+    titleBarIconCache_ = TitleBarIconCache{key, filter, frame, colour, image};
     return image;
 }

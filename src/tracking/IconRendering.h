@@ -4,6 +4,7 @@
 
 #include <QIcon>
 #include <QImage>
+#include <QPalette>
 
 // The two image operations behind the tray icon and the settings preview.
 
@@ -12,9 +13,13 @@
 // An image that yields no bitmap comes back unchanged.
 QImage applyIconFilter(const QImage& image, Monitor::IconFilter filter);
 
-// None: the image as it is. Square: a 22 x 22 icon whose rounded frame (inset 0.75, radius
-// 5.5, line 1.5, the palette's text colour at alpha 0.7) is painted each time it is drawn, so it
-// follows a light or dark palette; the image sits inset by 2.
-QIcon frameIcon(const QImage& image, Monitor::IconFrame frame);
+// None: the image as it is. Square: a 22 x 22 icon with a rounded frame (inset 0.75, radius
+// 5.5, line 1.5, the palette's window text colour at alpha 0.7), painted at whatever size and
+// resolution it is drawn; the image sits inset by 2. A palette switch needs a new icon: the
+// caller hands in the palette of the moment.
+QIcon frameIcon(const QImage& image, Monitor::IconFrame frame, const QPalette& palette);
+
+// The colour frameIcon draws the frame in.
+QColor frameColour(const QPalette& palette);
 
 inline constexpr int kFramedIconSize = 22;

@@ -5,7 +5,6 @@
 #include "services/Preferences.h"
 #include "tracking/Workspace.h"
 
-#include <QGuiApplication>
 #include <QHash>
 #include <QMetaObject>
 
@@ -13,12 +12,6 @@
 #include <limits>
 
 namespace {
-// Record icons are rendered for the sharpest screen, so they stay crisp wherever they show.
-qreal recordIconPixelRatio() {
-    const auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
-    return application ? application->devicePixelRatio() : 1.0;
-}
-
 QSet<QString> stableKeysOf(const QList<RunningApplication>& applications) {
     QSet<QString> keys;
     keys.reserve(applications.size());
@@ -30,8 +23,12 @@ QSet<QString> stableKeysOf(const QList<RunningApplication>& applications) {
 }  // namespace
 
 Monitor::Monitor(Workspace& workspace, Preferences& preferences, const Clock& clock,
-                 QObject* parent)
-    : QObject(parent), workspace_(workspace), preferences_(preferences), clock_(clock) {
+                 qreal recordIconPixelRatio, QObject* parent)
+    : QObject(parent),
+      workspace_(workspace),
+      preferences_(preferences),
+      clock_(clock),
+      recordIconPixelRatio_(recordIconPixelRatio) {
     // Whoever writes one of our settings, through us or through another binding of the same
     // key, every observer of the monitor hears of it and the list follows the filters.
     preferences_.onChange(PreferenceKeys::processType, this, &Monitor::filterSettingWritten);
@@ -264,10 +261,9 @@ void Monitor::populate(const QList<RunningApplication>& applications) {
                          return launched(a) < launched(b);
                      });
     const QDateTime now = clock_.now();
-    const qreal pixelRatio = recordIconPixelRatio();
     processes_.reserve(sorted.size());
     for (const RunningApplication& application : std::as_const(sorted)) {
-        processes_.append(TrackedApp(application, now, pixelRatio));
+        processes_.append(TrackedApp(application, now, recordIconPixelRatio_));
     }
 }
 
@@ -276,7 +272,7 @@ void Monitor::addOrRevive(const QList<RunningApplication>& applications) {
     for (const RunningApplication& application : applications) {
         const qsizetype index = indexOfStableKey(TrackedApp::stableKeyOf(application));
         if (index < 0) {
-            processes_.append(TrackedApp(application, now, recordIconPixelRatio()));
+            processes_.append(TrackedApp(application, now, recordIconPixelRatio_));
             continue;
         }
         TrackedApp& record = processes_[index];

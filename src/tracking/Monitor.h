@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QList>
 #include <QObject>
+#include <QPalette>
 #include <QPointer>
 #include <QSet>
 #include <QString>
@@ -46,9 +47,10 @@ public:
     };
 
     // Loads the exclusions, subscribes to the workspace and fills the history from the running
-    // applications before it returns. All three references must outlive the monitor.
+    // applications before it returns. All three references must outlive the monitor. Record
+    // icons are rendered for `recordIconPixelRatio` (the views pass their sharpest screen's).
     Monitor(Workspace& workspace, Preferences& preferences, const Clock& clock,
-            QObject* parent = nullptr);
+            qreal recordIconPixelRatio = 1.0, QObject* parent = nullptr);
     ~Monitor() override;
 
     Workspace& workspace() const { return workspace_; }
@@ -59,6 +61,9 @@ public:
     const QSet<QString>& excludedKeys() const { return excludedKeys_; }
     // The full history, oldest first; not observable.
     const QList<TrackedApp>& processes() const { return processes_; }
+
+    // For records made from now on, when the screens change; records keep their icons.
+    void setRecordIconPixelRatio(qreal ratio) { recordIconPixelRatio_ = ratio; }
 
     // The four persisted settings. Writing a filter setting recomputes the list (an update
     // message, also when the value did not change); writing an icon setting sends nothing.
@@ -78,10 +83,11 @@ public:
     // The pipeline's entry: applies the message to the history at once, publishes later.
     void send(const Message& message);
 
-    // The tray label's name and icon. titleBarIcon draws the frame only when `framed` is true
-    // and serves repeated requests for the same app and settings from a one-entry cache.
+    // The tray label's name and icon. titleBarIcon draws the frame only when `framed` is true,
+    // in the given palette, and serves repeated requests for the same app, settings and palette
+    // from a one-entry cache.
     QString titleBarName() const;
-    QIcon titleBarIcon(bool framed);
+    QIcon titleBarIcon(bool framed, const QPalette& palette);
 
     static QList<TrackedApp> filteredProcesses(const QList<TrackedApp>& history, bool regularOnly,
                                                ProcessType type, const QSet<QString>& excludedKeys);
@@ -123,12 +129,14 @@ private:
         QString key;
         IconFilter filter;
         IconFrame frame;
+        QRgb frameColour;
         QIcon image;
     };
 
     Workspace& workspace_;
     Preferences& preferences_;
     const Clock& clock_;
+    qreal recordIconPixelRatio_;
     QList<TrackedApp> publishedProcesses_;
     std::optional<TrackedApp> frontmostApp_;
     QList<ExcludedEntry> excludedEntries_;

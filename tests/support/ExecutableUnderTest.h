@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
 
@@ -15,6 +16,15 @@ inline QProcessEnvironment desktopEnvironment() {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     return environment;
+}
+
+// Starts the application as a user would on the session's desktop, its output passed through to
+// the test's; true once the process runs.
+inline bool startOnDesktop(QProcess& process) {
+    process.setProcessEnvironment(desktopEnvironment());
+    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    process.start(path());
+    return process.waitForStarted();
 }
 
 // For a command-line client, which must get by with no display at all.

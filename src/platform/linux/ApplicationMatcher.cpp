@@ -66,7 +66,7 @@ QString ApplicationMatcher::sanitizedName(const QString& text) {
 }
 
 std::optional<QString> ApplicationMatcher::program(qint32 pid) const {
-    if (const auto exe = m_proc.executablePath(pid)) {
+    if (auto exe = m_proc.executablePath(pid)) {
         // An interpreter's argv[0] is whatever the script chose: no answer from either.
         if (DesktopEntries::isInterpreter(*exe)) {
             return std::nullopt;

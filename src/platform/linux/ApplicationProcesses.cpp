@@ -43,7 +43,7 @@ QList<qint32> ApplicationProcesses::refreshKnown() const {
         const auto known = m_known.constFind(pid);
         const bool same = known != m_known.cend() && known->startTicks == stat->startTicks &&
                           known->comm == stat->comm;
-        stats.insert(pid, std::move(*stat));
+        stats.emplace(pid, std::move(*stat));
         return same ? std::optional(known->uid) : std::nullopt;
     });
 
@@ -64,7 +64,7 @@ QList<qint32> ApplicationProcesses::refreshKnown() const {
                 members[*now.cgroup].append({it.key(), it->startTicks});
             }
         }
-        current.insert(it.key(), std::move(now));
+        current.emplace(it.key(), std::move(now));
     }
     std::sort(pids.begin(), pids.end());
     for (auto& list : members) {

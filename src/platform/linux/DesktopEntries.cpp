@@ -119,7 +119,8 @@ void DesktopEntries::rebuild() {
         if (G_IS_DESKTOP_APP_INFO(app)) {
             DesktopEntry entry = entryFrom(G_DESKTOP_APP_INFO(app));
             if (!entry.id.isEmpty() && !entry.hidden) {
-                index->byId.insert(entry.id, std::move(entry));
+                const QString id = entry.id;
+                index->byId.emplace(id, std::move(entry));
             }
         }
     }

@@ -90,7 +90,7 @@ bool LinuxApplications::reveal(const QList<QUrl>& urls) const {
 
 QIcon LinuxApplications::iconForApplication(const QString& bundleIdentifier) const {
     if (const auto entry = m_entries.entry(bundleIdentifier)) {
-        const QIcon icon = DesktopEntries::icon(*entry);
+        QIcon icon = DesktopEntries::icon(*entry);
         if (!icon.isNull()) {
             return icon;
         }

@@ -30,7 +30,7 @@ std::optional<SystemdUnitName> parseSnap(const QString& unit, const QString& ste
         return std::nullopt;
     }
     SystemdUnitName name{SystemdUnitName::Kind::Snap, unit, {}};
-    const QString snap = parts.at(1);
+    const QString& snap = parts.at(1);
     QString app = parts.at(2);
     if (unit.endsWith(u".scope")) {
         const qsizetype dash = app.indexOf(u'-');

@@ -7,11 +7,11 @@
 #include <xcb/res.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <memory>
 #include <tuple>
 
-#include <limits.h>
 #include <unistd.h>
 
 namespace {

@@ -120,13 +120,10 @@ private Q_SLOTS:
 
     void backgroundIsOpaqueWithoutCompositor() {
         QFETCH(QPalette, palette);
-        // The offscreen platform has no compositing manager.
-        QVERIFY(!compositorActive());
-
         QImage image(100, 60, QImage::Format_ARGB32);
         image.fill(Qt::transparent);
         QPainter painter(&image);
-        glassBackground(&painter, QRectF(0, 0, 100, 60), 16, palette);
+        glassBackground(&painter, QRectF(0, 0, 100, 60), 16, palette, false);
         painter.end();
 
         QCOMPARE(image.pixelColor(50, 30), palette.color(QPalette::Window));

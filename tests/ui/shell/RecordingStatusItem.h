@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/StatusItem.h"
+#include "shell/tray/StatusItem.h"
 
 // Keeps what the shell last pushed into the tray item, and how often it rendered.
 class RecordingStatusItem final : public StatusItem {

@@ -161,6 +161,26 @@ private Q_SLOTS:
         QApplication::setFont(font);
         QVERIFY(fixture.item.renders > renders);
     }
+
+    // The monitor draws the frame in the palette it is handed: the view hands it the
+    // application's, so a light/dark switch reaches the tray icon's frame.
+    void frameFollowsTheApplicationPalette() {
+        Fixture fixture;
+        QVERIFY(fixture.bringTerminalToFront());
+        fixture.preferences.setValue(PreferenceKeys::showMenubarTitle, false);
+        const QPalette original = QApplication::palette();
+        for (const QColor& text : {QColor(Qt::blue), QColor(Qt::green)}) {
+            QPalette palette = original;
+            palette.setColor(QPalette::WindowText, text);
+            QApplication::setPalette(palette);
+            // On the frame's top line, away from the rounded corners.
+            const QColor frame =
+                fixture.item.icon.pixmap(QSize(22, 22)).toImage().pixelColor(11, 0);
+            QVERIFY2(frame.alpha() > 100, qPrintable(frame.name(QColor::HexArgb)));
+            QCOMPARE(QColor(frame.rgb()).hue(), text.hue());
+        }
+        QApplication::setPalette(original);
+    }
 };
 
 QTEST_MAIN(BarViewTest)

@@ -1,5 +1,5 @@
 // The tray item's context menu: what it shows, where, and which clicks ask for it.
-#include "shell/StatusItemMenu.h"
+#include "shell/tray/StatusItemMenu.h"
 
 #include <QApplication>
 #include <QMenu>

@@ -2,7 +2,6 @@
 #include "common/Symbols.h"
 #include "tracking/IconRendering.h"
 
-#include <QGuiApplication>
 #include <QPainter>
 #include <QPalette>
 #include <QTest>
@@ -30,8 +29,6 @@ class IconRenderingTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void cleanup() { QGuiApplication::setPalette(QPalette()); }
-
     void filters_data();
     void filters();
     void filtersKeepNullAndColourImages();
@@ -109,13 +106,15 @@ void IconRenderingTest::squareFrameIs22AndFollowsThePalette_data() {
 
 void IconRenderingTest::squareFrameIs22AndFollowsThePalette() {
     QFETCH(qreal, ratio);
-    const QIcon framed =
-        frameIcon(solidImage(qRgb(0, 200, 0), {18, 18}, ratio), Monitor::IconFrame::Square);
-    QCOMPARE(logicalSizes(framed), QList<QSize>{QSize(22, 22)});
-
+    const auto framedIn = [ratio](const QPalette& palette) {
+        return frameIcon(solidImage(qRgb(0, 200, 0), {18, 18}, ratio), Monitor::IconFrame::Square,
+                         palette);
+    };
     QPalette palette;
     palette.setColor(QPalette::WindowText, Qt::red);
-    QGuiApplication::setPalette(palette);
+    const QIcon framed = framedIn(palette);
+    QCOMPARE(logicalSizes(framed), QList<QSize>{QSize(22, 22)});
+
     const QImage light = rendered(framed, 22, ratio);
     QCOMPARE(light.size(), QSize(22, 22) * ratio);
     const auto at = [ratio](const QImage& image, qreal x, qreal y) {
@@ -129,13 +128,13 @@ void IconRenderingTest::squareFrameIs22AndFollowsThePalette() {
     QVERIFY(redFrame.red() > 200 && redFrame.blue() < 30);
 
     palette.setColor(QPalette::WindowText, Qt::blue);
-    QGuiApplication::setPalette(palette);
-    const QColor blueFrame = at(rendered(framed, 22, ratio), 11, 0.8);
+    const QColor blueFrame = at(rendered(framedIn(palette), 22, ratio), 11, 0.8);
     QVERIFY(blueFrame.blue() > 200 && blueFrame.red() < 30);
 }
 
 void IconRenderingTest::noFrameIsTheImage() {
-    const QIcon plain = frameIcon(solidImage(qRgb(0, 0, 200)), Monitor::IconFrame::None);
+    const QIcon plain =
+        frameIcon(solidImage(qRgb(0, 0, 200)), Monitor::IconFrame::None, QPalette());
     QCOMPARE(logicalSizes(plain), QList<QSize>{QSize(18, 18)});
     QCOMPARE(rendered(plain, 18).pixelColor(0, 0), QColor(0, 0, 200));
 }
@@ -145,12 +144,13 @@ void IconRenderingTest::titleBarWithoutFrontmostApp() {
     Monitor& monitor = f.start();
     Fixture::settle();
     QCOMPARE(monitor.titleBarName(), QStringLiteral("One moment..."));
-    QCOMPARE(rendered(monitor.titleBarIcon(true), 16),
+    QCOMPARE(rendered(monitor.titleBarIcon(true, QPalette()), 16),
              rendered(Symbols::icon(QStringLiteral("app")), 16));
 }
 
 void IconRenderingTest::titleBarIconIsCachedPerKeyFilterAndFrame() {
     Fixture f;
+    const QPalette palette;
     RunningApplication paint = FakeWorkspace::application(40, QStringLiteral("org.example.Paint"),
                                                           QStringLiteral("Paint"));
     QPixmap red(32, 32);
@@ -163,18 +163,22 @@ void IconRenderingTest::titleBarIconIsCachedPerKeyFilterAndFrame() {
     QCOMPARE(monitor.titleBarName(), QStringLiteral("Paint"));
 
     // Defaults: colour, square frame, drawn only when asked for a lone icon.
-    const QIcon framed = monitor.titleBarIcon(true);
+    const QIcon framed = monitor.titleBarIcon(true, palette);
     QCOMPARE(logicalSizes(framed), QList<QSize>{QSize(22, 22)});
-    QCOMPARE(monitor.titleBarIcon(true).cacheKey(), framed.cacheKey());
-    const QIcon bare = monitor.titleBarIcon(false);
+    QCOMPARE(monitor.titleBarIcon(true, palette).cacheKey(), framed.cacheKey());
+    // Another palette, another frame colour: a fresh icon.
+    QPalette dark = palette;
+    dark.setColor(QPalette::WindowText, Qt::white);
+    QVERIFY(monitor.titleBarIcon(true, dark).cacheKey() != framed.cacheKey());
+    const QIcon bare = monitor.titleBarIcon(false, palette);
     QCOMPARE(logicalSizes(bare), QList<QSize>{QSize(18, 18)});
     QCOMPARE(rendered(bare, 18).pixelColor(9, 9), QColor(Qt::red));
 
     monitor.setIconFilter(Monitor::IconFilter::GrayScale);
-    const QIcon grey = monitor.titleBarIcon(false);
+    const QIcon grey = monitor.titleBarIcon(false, palette);
     QVERIFY(grey.cacheKey() != bare.cacheKey());
     QCOMPARE(rendered(grey, 18).pixelColor(9, 9), QColor(76, 76, 76));
-    QCOMPARE(monitor.titleBarIcon(false).cacheKey(), grey.cacheKey());
+    QCOMPARE(monitor.titleBarIcon(false, palette).cacheKey(), grey.cacheKey());
 
     // The cache follows the stable key: a relaunch that changes the record keeps the icon.
     RunningApplication relaunched = paint;
@@ -184,10 +188,10 @@ void IconRenderingTest::titleBarIconIsCachedPerKeyFilterAndFrame() {
     f.workspace.activate(41);
     Fixture::settle();
     QCOMPARE(monitor.frontmostApp()->startDate, f.clock.now());
-    QCOMPARE(monitor.titleBarIcon(false).cacheKey(), grey.cacheKey());
+    QCOMPARE(monitor.titleBarIcon(false, palette).cacheKey(), grey.cacheKey());
 
     monitor.setIconFrame(Monitor::IconFrame::None);
-    QCOMPARE(logicalSizes(monitor.titleBarIcon(true)), QList<QSize>{QSize(18, 18)});
+    QCOMPARE(logicalSizes(monitor.titleBarIcon(true, palette)), QList<QSize>{QSize(18, 18)});
 }
 
 QTEST_MAIN(IconRenderingTest)

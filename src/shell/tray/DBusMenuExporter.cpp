@@ -1,0 +1,112 @@
+#include "shell/tray/DBusMenuExporter.h"
+
+#include "services/Log.h"
+#include "shell/tray/DBusMenuAdaptor.h"
+#include "shell/tray/StatusItemMenu.h"
+
+#include <QBuffer>
+#include <QGuiApplication>
+#include <QPixmap>
+
+namespace {
+// dbusmenu reads a single underscore as a mnemonic marker.
+QString dbusMenuLabel(const QString& text) {
+    QString label = text;
+    label.replace(QLatin1Char('_'), QLatin1String("__"));
+    return label;
+}
+
+QByteArray pngBytes(const QIcon& icon) {
+    const qreal ratio = qApp ? qApp->devicePixelRatio() : 1.0;
+    const QPixmap pixmap = icon.pixmap(QSize(16, 16), ratio);
+    QByteArray bytes;
+    if (pixmap.isNull()) {
+        return bytes;
+    }
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    pixmap.toImage().save(&buffer, "PNG");
+    return bytes;
+}
+}  // namespace
+
+DBusMenuExporter::DBusMenuExporter(const QDBusConnection& bus, const QString& objectPath,
+                                   QObject* parent)
+    : QObject(parent),
+      m_bus(bus),
+      m_objectPath(objectPath),
+      m_name(StatusItemMenu::placeholderName()) {
+    DBusMenuTypes::registerTypes();
+    new DBusMenuAdaptor(this);
+    m_exported = m_bus.registerObject(m_objectPath, this, QDBusConnection::ExportAdaptors);
+    if (!m_exported) {
+        logError(QStringLiteral("Could not export the tray menu at %1").arg(m_objectPath));
+    }
+}
+
+DBusMenuExporter::~DBusMenuExporter() {
+    if (m_exported) {
+        m_bus.unregisterObject(m_objectPath);
+    }
+}
+
+void DBusMenuExporter::setEntry(const QString& name, const QIcon& icon) {
+    const QString shown = name.isEmpty() ? StatusItemMenu::placeholderName() : name;
+    if (shown == m_name && icon.cacheKey() == m_icon.cacheKey()) {
+        return;
+    }
+    m_name = shown;
+    m_icon = icon;
+    ++m_revision;
+    Q_EMIT itemsPropertiesUpdated({DBusMenuItemProperties{kEntryId, properties(kEntryId, {})}}, {});
+    Q_EMIT layoutUpdated(m_revision, kRootId);
+}
+
+QVariantMap DBusMenuExporter::properties(int id, const QStringList& propertyNames) const {
+    QVariantMap all;
+    if (id == kRootId) {
+        all.insert(QStringLiteral("children-display"), QStringLiteral("submenu"));
+    } else if (id == kEntryId) {
+        all.insert(QStringLiteral("label"), dbusMenuLabel(m_name));
+        all.insert(QStringLiteral("enabled"), true);
+        all.insert(QStringLiteral("visible"), true);
+        const QByteArray png = m_icon.isNull() ? QByteArray() : pngBytes(m_icon);
+        if (!png.isEmpty()) {
+            all.insert(QStringLiteral("icon-data"), png);
+        }
+    }
+    if (propertyNames.isEmpty()) {
+        return all;
+    }
+    QVariantMap chosen;
+    for (const QString& key : propertyNames) {
+        const auto found = all.constFind(key);
+        if (found != all.cend()) {
+            chosen.insert(key, *found);
+        }
+    }
+    return chosen;
+}
+
+std::optional<DBusMenuLayoutItem> DBusMenuExporter::layout(int parentId, int depth,
+                                                           const QStringList& propertyNames) const {
+    if (!hasItem(parentId)) {
+        return std::nullopt;
+    }
+    DBusMenuLayoutItem node{parentId, properties(parentId, propertyNames), {}};
+    if (parentId == kRootId && depth != 0) {
+        node.children << DBusMenuLayoutItem{kEntryId, properties(kEntryId, propertyNames), {}};
+    }
+    return node;
+}
+
+DBusMenuItemPropertiesList DBusMenuExporter::groupProperties(
+    const QList<int>& ids, const QStringList& propertyNames) const {
+    DBusMenuItemPropertiesList result;
+    for (const int id : ids) {
+        if (hasItem(id)) {
+            result << DBusMenuItemProperties{id, properties(id, propertyNames)};
+        }
+    }
+    return result;
+}

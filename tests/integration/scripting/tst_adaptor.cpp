@@ -1,0 +1,386 @@
+#include "ScriptingTestInstance.h"
+#include "scripting/ScriptingBus.h"
+#include "services/PreferenceKeys.h"
+#include "services/Preferences.h"
+#include "tracking/Monitor.h"
+
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusVariant>
+#include <QSettings>
+#include <QTest>
+#include <QXmlStreamReader>
+
+#include <memory>
+
+// ICU 72 puts a narrow no-break space (U+202F) between the time and AM/PM in en_US; the test
+// runs with LC_ALL=en_US.UTF-8 and TZ=UTC.
+#define NNBSP "\xE2\x80\xAF"
+
+namespace {
+const QString kService = QString::fromLatin1(ScriptingBus::kService);
+const QString kPath = QString::fromLatin1(ScriptingBus::kObjectPath);
+const QString kInterface = QString::fromLatin1(ScriptingBus::kInterface);
+const QString kProperties = QStringLiteral("org.freedesktop.DBus.Properties");
+
+QString errorName(QDBusError::ErrorType type) {
+    return QDBusError::errorString(type);
+}
+}  // namespace
+
+// Receives bus signals through slots (QtDBus connects bus signals only by slot name).
+class BusSignalRecorder : public QObject {
+    Q_OBJECT
+
+public:
+    QList<QStringList> frontmostChanges;
+    QList<QVariantMap> propertyChanges;
+
+public Q_SLOTS:
+    void frontmostChanged(const QString& name, const QString& bundleIdentifier) {
+        frontmostChanges.append({name, bundleIdentifier});
+    }
+    void propertiesChanged(const QString& interfaceName, const QVariantMap& changed,
+                           const QStringList& invalidated) {
+        QVariantMap change = changed;
+        change.insert(QStringLiteral("@interface"), interfaceName);
+        change.insert(QStringLiteral("@invalidated"), invalidated);
+        propertyChanges.append(change);
+    }
+};
+
+// A real instance's scripting interface on a private session bus (the test runs under
+// dbus-run-session): a monitor over the scripted workspace, the adaptors on the exported object,
+// and every call made from a second connection, so it crosses the bus.
+class ScriptingAdaptorTest : public QObject {
+    Q_OBJECT
+
+    QDBusConnection server_ = QDBusConnection::sessionBus();
+    QDBusConnection client_ = QDBusConnection::connectToBus(QDBusConnection::SessionBus,
+                                                            QStringLiteral("scripting-client"));
+    std::unique_ptr<ScriptingTestInstance> instance_;
+
+    QDBusMessage call(const QString& method, const QVariantList& arguments = {},
+                      const QString& interface = kInterface) {
+        QDBusMessage message = QDBusMessage::createMethodCall(kService, kPath, interface, method);
+        message.setArguments(arguments);
+        // The instance lives in this thread: wait in an event loop so it can answer.
+        return client_.call(message, QDBus::BlockWithGui, 5000);
+    }
+
+    QDBusMessage setProperty(const QString& interface, const QString& name, const QVariant& value) {
+        return call(QStringLiteral("Set"),
+                    {interface, name, QVariant::fromValue(QDBusVariant(value))}, kProperties);
+    }
+
+    QStringList storedKeys() const {
+        return QSettings(instance_->preferences().filePath(), QSettings::IniFormat).allKeys();
+    }
+
+    QList<QStringList> excluded() {
+        const QDBusMessage reply = call(QStringLiteral("Excluded"));
+        QList<QStringList> entries;
+        const auto argument = reply.arguments().value(0).value<QDBusArgument>();
+        argument.beginArray();
+        while (!argument.atEnd()) {
+            QString key;
+            QString name;
+            argument.beginStructure();
+            argument >> key >> name;
+            argument.endStructure();
+            entries.append({key, name});
+        }
+        argument.endArray();
+        return entries;
+    }
+
+    QByteArray history(const QString& format) {
+        return call(QStringLiteral("History"), {format}).arguments().value(0).toString().toUtf8();
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        QVERIFY2(server_.isConnected(), "needs a session bus: run under dbus-run-session");
+        QVERIFY(client_.isConnected());
+        QVERIFY(server_.registerService(kService));
+    }
+
+    void init() {
+        instance_ = std::make_unique<ScriptingTestInstance>(server_);
+        QVERIFY(instance_->isExported());
+        QTRY_COMPARE(instance_->monitor().publishedProcesses().size(), 2);
+    }
+
+    void cleanup() { instance_.reset(); }
+
+    void introspectionDescribesTheInterface() {
+        const QDBusMessage reply = call(QStringLiteral("Introspect"), {},
+                                        QStringLiteral("org.freedesktop.DBus.Introspectable"));
+        QXmlStreamReader xml(reply.arguments().value(0).toString());
+        QString interface;
+        QString member;
+        QMap<QString, QString> members;  // "method History" -> "in s out s"
+        int propertiesInterfaces = 0;
+        while (!xml.atEnd()) {
+            if (xml.readNext() != QXmlStreamReader::StartElement) {
+                continue;
+            }
+            const auto attribute = [&xml](const char* name) {
+                return xml.attributes().value(QLatin1String(name)).toString();
+            };
+            const QString element = xml.name().toString();
+            if (element == QLatin1String("interface")) {
+                interface = attribute("name");
+                propertiesInterfaces += interface == kProperties;
+            } else if (interface != kInterface) {
+                continue;
+            } else if (element == QLatin1String("method") || element == QLatin1String("signal")) {
+                member = element + u' ' + attribute("name");
+                members.insert(member, QString());
+            } else if (element == QLatin1String("property")) {
+                members.insert(element + u' ' + attribute("name"),
+                               attribute("type") + u' ' + attribute("access"));
+            } else if (element == QLatin1String("arg")) {
+                const QString direction = attribute("direction");
+                members[member] += (direction.isEmpty() ? QStringLiteral("out") : direction) +
+                                   u' ' + attribute("type") + u' ';
+            }
+        }
+        QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+        QCOMPARE(propertiesInterfaces, 1);
+        const QMap<QString, QString> expected{
+            {"method History", "out s in s "},
+            {"method Frontmost", "out s out s out b "},
+            {"method ShowPanel", ""},
+            {"method Exclude", "in s "},
+            {"method Include", "in s "},
+            {"method Excluded", "out a(ss) "},
+            {"signal FrontmostChanged", "out s out s "},
+            {"property ProcessType", "s readwrite"},
+            {"property ShowRegularAppsOnly", "b readwrite"},
+        };
+        QCOMPARE(members, expected);
+    }
+
+    void historyIsTheExportOldestFirst_data() {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("JSON") << "JSON"
+                              << QByteArray(
+                                     "[\n"
+                                     "  {\n"
+                                     "    \"Name\" : \"Firefox ESR\",\n"
+                                     "    \"Activated\" : \"8:00:00" NNBSP
+                                     "AM\",\n"
+                                     "    \"Bundle Identifier\" : \"firefox-esr\"\n"
+                                     "  },\n"
+                                     "  {\n"
+                                     "    \"Name\" : \"Terminal\",\n"
+                                     "    \"Activated\" : \"8:30:15" NNBSP
+                                     "AM\",\n"
+                                     "    \"Bundle Identifier\" : \"org.gnome.Terminal\"\n"
+                                     "  }\n"
+                                     "]");
+        QTest::newRow("Text") << "Text"
+                              << QByteArray(
+                                     "8:00:00" NNBSP
+                                     "AM Firefox ESR                     firefox-esr\n"
+                                     "8:30:15" NNBSP
+                                     "AM Terminal                        org.gnome.Terminal");
+        QTest::newRow("CSV") << "CSV"
+                             << QByteArray(
+                                    "Name,Activated,Bundle Identifier\n"
+                                    "\"Firefox ESR\",\"8:00:00" NNBSP
+                                    "AM\",\"firefox-esr\"\n"
+                                    "\"Terminal\",\"8:30:15" NNBSP "AM\",\"org.gnome.Terminal\"\n");
+        QTest::newRow("XML") << "XML"
+                             << QByteArray(
+                                    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                    "<processes>\n"
+                                    "\t<process>\n"
+                                    "\t\t<name>Firefox ESR</name>\n"
+                                    "\t\t<activated>8:00:00" NNBSP
+                                    "AM</activated>\n"
+                                    "\t\t<bundleIdentifier>firefox-esr</bundleIdentifier>\n"
+                                    "\t</process>\n"
+                                    "\t<process>\n"
+                                    "\t\t<name>Terminal</name>\n"
+                                    "\t\t<activated>8:30:15" NNBSP
+                                    "AM</activated>\n"
+                                    "\t\t<bundleIdentifier>org.gnome.Terminal"
+                                    "</bundleIdentifier>\n"
+                                    "\t</process>\n"
+                                    "</processes>");
+    }
+    void historyIsTheExportOldestFirst() {
+        QFETCH(QString, format);
+        QFETCH(QByteArray, expected);
+        QCOMPARE(history(format), expected);
+    }
+
+    void unknownFormatIsAnErrorNamingTheFour_data() {
+        QTest::addColumn<QString>("format");
+        QTest::newRow("lower case") << "json";
+        QTest::newRow("another format") << "YAML";
+        QTest::newRow("empty") << "";
+    }
+    void unknownFormatIsAnErrorNamingTheFour() {
+        QFETCH(QString, format);
+        const QDBusMessage reply = call(QStringLiteral("History"), {format});
+        QCOMPARE(reply.type(), QDBusMessage::ErrorMessage);
+        QCOMPARE(reply.errorName(), errorName(QDBusError::InvalidArgs));
+        QCOMPARE(reply.errorMessage(),
+                 QStringLiteral("Unknown format \"%1\"; the formats are JSON, Text, CSV, XML")
+                     .arg(format));
+    }
+
+    void frontmostAndItsChangeSignal() {
+        const QDBusMessage front = call(QStringLiteral("Frontmost"));
+        QCOMPARE(front.arguments(), (QVariantList{"Terminal", "org.gnome.Terminal", true}));
+
+        BusSignalRecorder recorder;
+        QVERIFY(client_.connect(kService, kPath, kInterface, QStringLiteral("FrontmostChanged"),
+                                &recorder, SLOT(frontmostChanged(QString, QString))));
+        QVERIFY(instance_->workspace().activate(101));
+        QTRY_COMPARE(recorder.frontmostChanges.size(), 1);
+        QCOMPARE(call(QStringLiteral("Frontmost")).arguments(),
+                 (QVariantList{"Firefox ESR", "firefox-esr", true}));
+
+        // Activating the front application again changes nothing and sends nothing; the next
+        // switch, to a process without a bundle identifier, sends exactly one signal more.
+        QVERIFY(instance_->workspace().activate(101));
+        instance_->workspace().launch(FakeWorkspace::application(
+            103, std::nullopt, QStringLiteral("Evil"), ScriptingTestInstance::utc(8, 45, 0)));
+        QVERIFY(instance_->workspace().activate(103));
+        QTRY_COMPARE(recorder.frontmostChanges.size(), 2);
+        QCOMPARE(recorder.frontmostChanges,
+                 (QList<QStringList>{{"Firefox ESR", "firefox-esr"}, {"Evil", "(None)"}}));
+    }
+
+    void showPanelOpensThePanel() {
+        QCOMPARE(call(QStringLiteral("ShowPanel")).type(), QDBusMessage::ReplyMessage);
+        QCOMPARE(instance_->panelRequests(), 1);
+    }
+
+    void excludeAndIncludeByKey() {
+        QCOMPARE(call(QStringLiteral("Exclude"), {"firefox-esr"}).type(),
+                 QDBusMessage::ReplyMessage);
+        QCOMPARE(excluded(), (QList<QStringList>{{"firefox-esr", "Firefox ESR"}}));
+        QCOMPARE(instance_->preferences()
+                     .stored(PreferenceKeys::excludedProcesses)
+                     .value_or(QByteArray())
+                     .contains("\"stableKey\":\"firefox-esr\""),
+                 true);
+        QTRY_COMPARE(history(QStringLiteral("CSV")),
+                     QByteArray("Name,Activated,Bundle Identifier\n"
+                                "\"Terminal\",\"8:30:15" NNBSP "AM\",\"org.gnome.Terminal\"\n"));
+
+        // Again: still one entry. A key no record has: an error, and the list stays.
+        QCOMPARE(call(QStringLiteral("Exclude"), {"firefox-esr"}).type(),
+                 QDBusMessage::ReplyMessage);
+        const QDBusMessage unknown = call(QStringLiteral("Exclude"), {"name:Nobody"});
+        QCOMPARE(unknown.type(), QDBusMessage::ErrorMessage);
+        QCOMPARE(unknown.errorName(), QStringLiteral("org.quorvane.Quorvane1.Error.NoSuchRecord"));
+        QCOMPARE(excluded(), (QList<QStringList>{{"firefox-esr", "Firefox ESR"}}));
+
+        QCOMPARE(call(QStringLiteral("Include"), {"firefox-esr"}).type(),
+                 QDBusMessage::ReplyMessage);
+        QCOMPARE(excluded(), QList<QStringList>());
+        QTRY_VERIFY(history(QStringLiteral("CSV")).contains("Firefox ESR"));
+    }
+
+    void excludingAKeyNoRecordHasStoresNothing() {
+        const QDBusMessage reply = call(QStringLiteral("Exclude"), {"name:Nobody"});
+        QCOMPARE(reply.type(), QDBusMessage::ErrorMessage);
+        QCOMPARE(reply.errorMessage(),
+                 QStringLiteral("No application in the history has the exclusion key "
+                                "\"name:Nobody\""));
+        QCOMPARE(instance_->preferences().stored(PreferenceKeys::excludedProcesses), std::nullopt);
+        QVERIFY(!storedKeys().contains(PreferenceKeys::excludedProcesses.name));
+    }
+
+    void propertiesReadWriteAndAnnounceChanges() {
+        const QDBusMessage all = call(QStringLiteral("GetAll"), {kInterface}, kProperties);
+        QCOMPARE(qdbus_cast<QVariantMap>(all.arguments().value(0)),
+                 (QVariantMap{{"ProcessType", "All"}, {"ShowRegularAppsOnly", true}}));
+        QCOMPARE(call(QStringLiteral("Get"), {kInterface, "ProcessType"}, kProperties)
+                     .arguments()
+                     .value(0)
+                     .value<QDBusVariant>()
+                     .variant(),
+                 QVariant("All"));
+
+        BusSignalRecorder recorder;
+        QVERIFY(client_.connect(kService, kPath, kProperties, QStringLiteral("PropertiesChanged"),
+                                &recorder,
+                                SLOT(propertiesChanged(QString, QVariantMap, QStringList))));
+        QCOMPARE(setProperty(kInterface, QStringLiteral("ProcessType"), "Stopped").type(),
+                 QDBusMessage::ReplyMessage);
+        QCOMPARE(instance_->monitor().processType(), Monitor::ProcessType::Stopped);
+        QCOMPARE(rawValue(instance_->preferences().value(PreferenceKeys::processType)),
+                 QStringLiteral("Stopped"));
+        QCOMPARE(setProperty(kInterface, QStringLiteral("ShowRegularAppsOnly"), false).type(),
+                 QDBusMessage::ReplyMessage);
+        QCOMPARE(instance_->monitor().showRegularAppsOnly(), false);
+        // A change made inside the app (the panel's filter bar) is announced the same way.
+        instance_->preferences().setValue(PreferenceKeys::processType,
+                                          Monitor::ProcessType::Running);
+
+        const QStringList none;
+        QTRY_COMPARE(recorder.propertyChanges.size(), 3);
+        QCOMPARE(
+            recorder.propertyChanges,
+            (QList<QVariantMap>{
+                {{"@interface", kInterface}, {"@invalidated", none}, {"ProcessType", "Stopped"}},
+                {{"@interface", kInterface},
+                 {"@invalidated", none},
+                 {"ShowRegularAppsOnly", false}},
+                {{"@interface", kInterface}, {"@invalidated", none}, {"ProcessType", "Running"}}}));
+    }
+
+    void badPropertyWriteIsRefusedAndChangesNothing_data() {
+        QTest::addColumn<QString>("interface");
+        QTest::addColumn<QString>("property");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<QString>("message");
+        const QString invalid = errorName(QDBusError::InvalidArgs);
+        const QString processTypes =
+            QStringLiteral("ProcessType must be one of All, Running, Stopped");
+        const QString boolean = QStringLiteral("ShowRegularAppsOnly must be a boolean");
+        QTest::newRow("process type in the wrong case")
+            << kInterface << "ProcessType" << QVariant("running") << invalid << processTypes;
+        QTest::newRow("process type as a number")
+            << kInterface << "ProcessType" << QVariant(1) << invalid << processTypes;
+        QTest::newRow("boolean as text")
+            << kInterface << "ShowRegularAppsOnly" << QVariant("false") << invalid << boolean;
+        QTest::newRow("boolean as a number")
+            << kInterface << "ShowRegularAppsOnly" << QVariant(0) << invalid << boolean;
+        QTest::newRow("unknown property")
+            << kInterface << "IconFilter" << QVariant("GrayScale")
+            << errorName(QDBusError::UnknownProperty) << "No property IconFilter";
+        QTest::newRow("another interface")
+            << "org.example.Other"
+            << "ProcessType" << QVariant("Running") << errorName(QDBusError::UnknownInterface)
+            << "No properties of interface org.example.Other here";
+    }
+    void badPropertyWriteIsRefusedAndChangesNothing() {
+        QFETCH(QString, interface);
+        QFETCH(QString, property);
+        QFETCH(QVariant, value);
+        QFETCH(QString, error);
+        QFETCH(QString, message);
+        const QDBusMessage reply = setProperty(interface, property, value);
+        QCOMPARE(reply.type(), QDBusMessage::ErrorMessage);
+        QCOMPARE(reply.errorName(), error);
+        QCOMPARE(reply.errorMessage(), message);
+        QCOMPARE(instance_->monitor().processType(), Monitor::ProcessType::All);
+        QCOMPARE(instance_->monitor().showRegularAppsOnly(), true);
+        QCOMPARE(storedKeys(), QStringList());
+    }
+};
+
+// Records render their icons, which takes a GUI application (offscreen in the tests).
+QTEST_MAIN(ScriptingAdaptorTest)
+#include "tst_adaptor.moc"

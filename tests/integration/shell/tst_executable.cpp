@@ -1,0 +1,59 @@
+// The quorvane executable as a user starts it: on a headless desktop with a tray and a private
+// session bus, a second start opens the first one's panel and exits; with no display at all it
+// says why on stderr and exits 1.
+#include "ExecutableUnderTest.h"
+#include "X11Probe.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QProcess>
+#include <QTest>
+
+namespace {
+bool ownsBusName() {
+    return QDBusConnection::sessionBus().interface()->isServiceRegistered(
+        QStringLiteral("org.quorvane.Quorvane"));
+}
+}  // namespace
+
+class ExecutableTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void noDisplay() {
+        QProcessEnvironment environment = ExecutableUnderTest::desktopEnvironment();
+        environment.remove(QStringLiteral("DISPLAY"));
+        environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("disabled:"));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        QProcess quorvane;
+        quorvane.setProcessEnvironment(environment);
+        quorvane.start(ExecutableUnderTest::path());
+        QVERIFY(quorvane.waitForFinished(20000));
+        QCOMPARE(quorvane.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(quorvane.exitCode(), 1);
+        QVERIFY(quorvane.readAllStandardError().contains("DISPLAY"));
+    }
+
+    void secondStartOpensThePanel() {
+        QVERIFY(QDBusConnection::sessionBus().isConnected());
+        QProcess first;
+        QVERIFY(ExecutableUnderTest::startOnDesktop(first));
+        QTRY_VERIFY_WITH_TIMEOUT(ownsBusName(), 20000);
+        QVERIFY(!visibleWindowNamed(QStringLiteral("Quorvane")));
+
+        QProcess second;
+        second.setProcessEnvironment(ExecutableUnderTest::desktopEnvironment());
+        second.start(ExecutableUnderTest::path());
+        QVERIFY(second.waitForFinished(20000));
+        QCOMPARE(second.exitCode(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(visibleWindowNamed(QStringLiteral("Quorvane")), 20000);
+        QCOMPARE(first.state(), QProcess::Running);
+
+        first.terminate();
+        QVERIFY(first.waitForFinished(20000));
+    }
+};
+
+QTEST_GUILESS_MAIN(ExecutableTest)
+#include "tst_executable.moc"
