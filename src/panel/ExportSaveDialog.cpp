@@ -6,7 +6,7 @@
 #include <QTimer>
 
 ExportSaveDialog::ExportSaveDialog(ExportFormat format, QWidget* parent)
-    : QFileDialog(parent), format_(format) {
+    : QFileDialog(parent), m_format(format) {
     setAcceptMode(QFileDialog::AcceptSave);
     setFileMode(QFileDialog::AnyFile);
     setDefaultSuffix(fileExtension(format));
@@ -15,7 +15,7 @@ ExportSaveDialog::ExportSaveDialog(ExportFormat format, QWidget* parent)
     // the extension rule is applied once more here, which leaves a correct name unchanged.
     connect(this, &QFileDialog::fileSelected, this, [this](const QString& path) {
         if (!path.isEmpty()) {
-            Q_EMIT pathChosen(withFileExtension(path, format_));
+            Q_EMIT pathChosen(withFileExtension(path, m_format));
         }
     });
 }
@@ -27,7 +27,7 @@ void ExportSaveDialog::accept() {
         return;
     }
     const QString typed = files.first();
-    const QString saved = withFileExtension(typed, format_);
+    const QString saved = withFileExtension(typed, m_format);
     if (saved == typed) {
         QFileDialog::accept();
         return;

@@ -27,5 +27,5 @@ private:
     QLineEdit* ownNameField() const;
     bool confirmReplace(const QString& path);
 
-    ExportFormat format_;
+    ExportFormat m_format;
 };

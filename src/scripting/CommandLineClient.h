@@ -50,7 +50,7 @@ private:
     void printError(const QString& text);
     bool write(QIODevice& device, const QByteArray& bytes);
 
-    QDBusConnection bus_;
-    QIODevice& out_;
-    QIODevice& err_;
+    QDBusConnection m_bus;
+    QIODevice& m_out;
+    QIODevice& m_err;
 };

@@ -5,7 +5,7 @@
 #include <QStandardPaths>
 
 Preferences::Preferences(const QString& filePath, QObject* parent)
-    : QObject(parent), settings_(std::make_unique<QSettings>(filePath, QSettings::IniFormat)) {}
+    : QObject(parent), m_settings(std::make_unique<QSettings>(filePath, QSettings::IniFormat)) {}
 
 Preferences::~Preferences() = default;
 
@@ -15,7 +15,7 @@ QString Preferences::defaultFilePath() {
 }
 
 QString Preferences::filePath() const {
-    return settings_->fileName();
+    return m_settings->fileName();
 }
 
 // INI keeps text only: a stored bool arrives as "true"/"false", a number as its text.
@@ -63,7 +63,7 @@ std::optional<QString> Preferences::parseText(const QVariant& stored) {
 }
 
 SettingNotifier* Preferences::notifierNamed(const QString& name) {
-    SettingNotifier*& notifier = notifiers_[name];
+    SettingNotifier*& notifier = m_notifiers[name];
     if (!notifier) {
         notifier = new SettingNotifier(this);
     }
@@ -71,10 +71,10 @@ SettingNotifier* Preferences::notifierNamed(const QString& name) {
 }
 
 void Preferences::store(const QString& name, const QVariant& value) {
-    QDir().mkpath(QFileInfo(settings_->fileName()).absolutePath());
-    settings_->setValue(name, value);
-    settings_->sync();
-    if (SettingNotifier* notifier = notifiers_.value(name)) {
+    QDir().mkpath(QFileInfo(m_settings->fileName()).absolutePath());
+    m_settings->setValue(name, value);
+    m_settings->sync();
+    if (SettingNotifier* notifier = m_notifiers.value(name)) {
         Q_EMIT notifier->changed();
     }
 }

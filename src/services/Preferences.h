@@ -47,7 +47,7 @@ public:
     // The stored value; nullopt when absent or unreadable, for keys whose absence means something.
     template <SettingValue T>
     std::optional<T> stored(const Setting<T>& key) const {
-        const QVariant text = settings_->value(key.name);
+        const QVariant text = m_settings->value(key.name);
         if constexpr (std::is_same_v<T, bool>) {
             return parseBool(text);
         } else if constexpr (std::is_same_v<T, double>) {
@@ -103,6 +103,6 @@ private:
     SettingNotifier* notifierNamed(const QString& name);
     void store(const QString& name, const QVariant& value);
 
-    std::unique_ptr<QSettings> settings_;
-    QHash<QString, SettingNotifier*> notifiers_;  // children of this object
+    std::unique_ptr<QSettings> m_settings;
+    QHash<QString, SettingNotifier*> m_notifiers;  // children of this object
 };

@@ -31,9 +31,9 @@ class CommandLineClientTest : public QObject {
         QByteArray err;
     };
 
-    QDBusConnection server_ = QDBusConnection::sessionBus();
-    std::unique_ptr<ScriptingTestInstance> instance_;
-    QTemporaryDir folder_;
+    QDBusConnection m_server = QDBusConnection::sessionBus();
+    std::unique_ptr<ScriptingTestInstance> m_instance;
+    QTemporaryDir m_folder;
 
     static void startClient(
         QProcess& process, const QStringList& arguments,
@@ -57,30 +57,30 @@ class CommandLineClientTest : public QObject {
     }
 
     void putHostileAppInFront() {
-        instance_->workspace().launch(FakeWorkspace::application(
+        m_instance->workspace().launch(FakeWorkspace::application(
             103, std::nullopt, kHostileName, ScriptingTestInstance::utc(8, 45, 0)));
-        QVERIFY(instance_->workspace().activate(103));
-        QTRY_VERIFY(instance_->monitor().frontmostApp() &&
-                    instance_->monitor().frontmostApp()->name == kHostileName);
+        QVERIFY(m_instance->workspace().activate(103));
+        QTRY_VERIFY(m_instance->monitor().frontmostApp() &&
+                    m_instance->monitor().frontmostApp()->name == kHostileName);
     }
 
 private Q_SLOTS:
     void initTestCase() {
-        QVERIFY2(server_.isConnected(), "needs a session bus: run under dbus-run-session");
+        QVERIFY2(m_server.isConnected(), "needs a session bus: run under dbus-run-session");
         QVERIFY2(QFile::exists(ExecutableUnderTest::path()),
                  "QUORVANE_EXECUTABLE names the quorvane executable");
     }
 
     void init() {
-        instance_ = std::make_unique<ScriptingTestInstance>(server_);
-        QVERIFY(instance_->isExported());
-        QVERIFY(server_.registerService(kService));
-        QTRY_COMPARE(instance_->monitor().publishedProcesses().size(), 2);
+        m_instance = std::make_unique<ScriptingTestInstance>(m_server);
+        QVERIFY(m_instance->isExported());
+        QVERIFY(m_server.registerService(kService));
+        QTRY_COMPARE(m_instance->monitor().publishedProcesses().size(), 2);
     }
 
     void cleanup() {
-        server_.unregisterService(kService);
-        instance_.reset();
+        m_server.unregisterService(kService);
+        m_instance.reset();
     }
 
     void exitCodes_data() {
@@ -112,7 +112,7 @@ private Q_SLOTS:
         QFETCH(int, exitCode);
         QFETCH(QString, error);
         if (!instanceOnBus) {
-            QVERIFY(server_.unregisterService(kService));
+            QVERIFY(m_server.unregisterService(kService));
         }
         Outcome outcome;
         runClient(arguments, outcome);
@@ -122,8 +122,8 @@ private Q_SLOTS:
         QCOMPARE(outcome.exitCode, exitCode);
         QCOMPARE(QString::fromUtf8(outcome.err), error);
         QCOMPARE(outcome.out, QByteArray());
-        QCOMPARE(instance_->panelRequests(), arguments == QStringList{"show"} && exitCode == 0);
-        QCOMPARE(instance_->monitor().excludedEntries().size(), 0);
+        QCOMPARE(m_instance->panelRequests(), arguments == QStringList{"show"} && exitCode == 0);
+        QCOMPARE(m_instance->monitor().excludedEntries().size(), 0);
     }
 
     void historyToStandardOutputAndToAFile() {
@@ -139,7 +139,7 @@ private Q_SLOTS:
                        "8:30:15" NNBSP "AM Terminal                        org.gnome.Terminal\n"));
 
         // An existing file is replaced whole.
-        const QString path = folder_.filePath(QStringLiteral("history.csv"));
+        const QString path = m_folder.filePath(QStringLiteral("history.csv"));
         QFile old(path);
         QVERIFY(old.open(QIODevice::WriteOnly));
         old.write("an older, longer export that must not survive in part\n");
@@ -160,7 +160,7 @@ private Q_SLOTS:
 
     void historyToAnUnwritablePlaceFails() {
         // A folder that is a regular file: refused even to root (ENOTDIR).
-        const QString notAFolder = folder_.filePath(QStringLiteral("plain-file"));
+        const QString notAFolder = m_folder.filePath(QStringLiteral("plain-file"));
         QFile file(notAFolder);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.close();
@@ -183,14 +183,14 @@ private Q_SLOTS:
             return;
         }
         QCOMPARE(outcome.exitCode, 0);
-        QCOMPARE(instance_->monitor().excludedEntries(),
+        QCOMPARE(m_instance->monitor().excludedEntries(),
                  (QList<ExcludedEntry>{{"firefox-esr", "Firefox ESR"}}));
         runClient({"include", "firefox-esr"}, outcome);
         if (QTest::currentTestFailed()) {
             return;
         }
         QCOMPARE(outcome.exitCode, 0);
-        QCOMPARE(instance_->monitor().excludedEntries(), QList<ExcludedEntry>());
+        QCOMPARE(m_instance->monitor().excludedEntries(), QList<ExcludedEntry>());
     }
 
     void frontNameComesOutInert_data() {
@@ -227,25 +227,25 @@ private Q_SLOTS:
         QByteArray expected = "Terminal\n";
         QTRY_COMPARE(printed, expected);
 
-        QVERIFY(instance_->workspace().activate(101));
+        QVERIFY(m_instance->workspace().activate(101));
         expected += "Firefox ESR\n";
         QTRY_COMPARE(printed, expected);
 
         // The front application activated again: no line. The hostile name: one inert line.
-        QVERIFY(instance_->workspace().activate(101));
+        QVERIFY(m_instance->workspace().activate(101));
         putHostileAppInFront();
         expected += "%\xE2\x80\x8B{A1:touch X:}<b>Evil</b> App\n";
         QTRY_COMPARE(printed, expected);
 
         // The instance goes away and comes back: an empty line, then the front name again.
-        QVERIFY(server_.unregisterService(kService));
+        QVERIFY(m_server.unregisterService(kService));
         expected += "\n";
         QTRY_COMPARE(printed, expected);
-        QVERIFY(server_.registerService(kService));
+        QVERIFY(m_server.registerService(kService));
         expected += "%\xE2\x80\x8B{A1:touch X:}<b>Evil</b> App\n";
         QTRY_COMPARE(printed, expected);
 
-        QVERIFY(instance_->workspace().activate(102));
+        QVERIFY(m_instance->workspace().activate(102));
         expected += "Terminal\n";
         QTRY_COMPARE(printed, expected);
         QCOMPARE(follower.state(), QProcess::Running);

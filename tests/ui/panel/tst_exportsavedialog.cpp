@@ -29,21 +29,21 @@ void typeName(QFileDialog& dialog, const QString& name) {
 // Answers the replace question, if one comes while it runs, and keeps its text.
 class QuestionAnswerer : public QObject {
 public:
-    explicit QuestionAnswerer(QMessageBox::StandardButton answer) : answer_(answer) {
-        connect(&timer_, &QTimer::timeout, this, [this] {
+    explicit QuestionAnswerer(QMessageBox::StandardButton answer) : m_answer(answer) {
+        connect(&m_timer, &QTimer::timeout, this, [this] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             if (box && box->isVisible()) {
                 questions.append(box->text());
-                box->button(answer_)->click();
+                box->button(m_answer)->click();
             }
         });
-        timer_.start(10);
+        m_timer.start(10);
     }
     QStringList questions;
 
 private:
-    QMessageBox::StandardButton answer_;
-    QTimer timer_;
+    QMessageBox::StandardButton m_answer;
+    QTimer m_timer;
 };
 }  // namespace
 

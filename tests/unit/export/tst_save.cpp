@@ -39,9 +39,9 @@ class ExportSaveTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void init() { log_ = std::make_unique<ErrorLogCapture>(); }
+    void init() { m_log = std::make_unique<ErrorLogCapture>(); }
     void cleanup() {
-        log_.reset();
+        m_log.reset();
         BundleInfo::setLookup({});
     }
 
@@ -91,7 +91,7 @@ private Q_SLOTS:
                                             "\"A\",\"10:00:00\",\"org.example.A\"\n"
                                             "\"B\",\"11:00:00\",\"org.example.B\"\n"
                                             "\"C\",\"12:00:00\",\"org.example.C\"\n"));
-        QVERIFY(log_->messages.isEmpty());
+        QVERIFY(m_log->messages.isEmpty());
     }
 
     void refusedPathLogsOnce() {
@@ -101,10 +101,10 @@ private Q_SLOTS:
         const ActivatedTimeFormatter formatter(QStringLiteral("de_DE"), "UTC");
         QVERIFY(!PersistManager::saveExport({record("A", 10)}, ExportFormat::Json,
                                             notAFolder + QStringLiteral("/out.json"), formatter));
-        QCOMPARE(log_->messages.size(), 1);
-        QVERIFY2(log_->messages.first().startsWith(QLatin1String("Error saving JSON: ")),
-                 qPrintable(log_->messages.first()));
-        QVERIFY(log_->messages.first().size() > QLatin1String("Error saving JSON: ").size());
+        QCOMPARE(m_log->messages.size(), 1);
+        QVERIFY2(m_log->messages.first().startsWith(QLatin1String("Error saving JSON: ")),
+                 qPrintable(m_log->messages.first()));
+        QVERIFY(m_log->messages.first().size() > QLatin1String("Error saving JSON: ").size());
         QCOMPARE(contents(notAFolder), QByteArray("x"));
     }
 
@@ -129,9 +129,9 @@ private Q_SLOTS:
 
         QVERIFY(!saved);
         QCOMPARE(contents(path), QByteArray("previous export"));
-        QCOMPARE(log_->messages.size(), 1);
-        QVERIFY2(log_->messages.first().startsWith(QLatin1String("Error saving CSV: ")),
-                 qPrintable(log_->messages.first()));
+        QCOMPARE(m_log->messages.size(), 1);
+        QVERIFY2(m_log->messages.first().startsWith(QLatin1String("Error saving CSV: ")),
+                 qPrintable(m_log->messages.first()));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"history.csv"});
     }
 
@@ -143,12 +143,12 @@ private Q_SLOTS:
         QVERIFY(!PersistManager::saveExport({record(QString(QChar(0xDC00)), 10)},
                                             ExportFormat::Json, path, formatter));
         QCOMPARE(contents(path), QByteArray("previous export"));
-        QCOMPARE(log_->messages.size(), 1);
-        QVERIFY(log_->messages.first().startsWith(QLatin1String("Error saving JSON: ")));
+        QCOMPARE(m_log->messages.size(), 1);
+        QVERIFY(m_log->messages.first().startsWith(QLatin1String("Error saving JSON: ")));
     }
 
 private:
-    std::unique_ptr<ErrorLogCapture> log_;
+    std::unique_ptr<ErrorLogCapture> m_log;
 };
 
 QTEST_MAIN(ExportSaveTest)
