@@ -2,9 +2,9 @@
 
 #include "common/BundleInfo.h"
 #include "export/ActivatedTimeFormatter.h"
+#include "export/ExportWriter.h"
 #include "services/Log.h"
 
-#include <QSaveFile>
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
@@ -120,14 +120,16 @@ QList<qsizetype> graphemeEnds(const QString& text) {
 }
 
 // Thirty columns: longer names lose their tail to "…"; others are padded with spaces to 30
-// UTF-16 units, cut first at the last whole character that fits when they are wider.
+// UTF-16 units, cut first at the last whole character that fits when they are wider. The first
+// character always stays whole, however many units it takes (a letter under a pile of combining
+// accents), so no name comes out blank.
 QString nameColumn(const QString& name) {
     constexpr qsizetype width = 30;
     const QList<qsizetype> ends = graphemeEnds(name);
     if (ends.size() > width) {
         return name.left(ends.at(width - 2)) + QChar(0x2026);
     }
-    qsizetype fitting = 0;
+    qsizetype fitting = ends.isEmpty() ? 0 : ends.constFirst();
     for (qsizetype end : ends) {
         if (end > width) {
             break;
@@ -205,30 +207,6 @@ ExportData xmlData(const QList<Record>& records) {
     return {text.toUtf8(), {}};
 }
 
-// Writes through a temporary file that replaces `path` only when complete. Unbuffered, because
-// a buffered QFileDevice flush takes a short write (a full disk, the file size limit) for
-// success and would commit a truncated file.
-std::optional<QString> writeWhole(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        return file.errorString();
-    }
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const qint64 written = file.write(bytes.constData() + done, bytes.size() - done);
-        if (written <= 0) {
-            const QString error = file.errorString();
-            file.cancelWriting();
-            return error;
-        }
-        done += written;
-    }
-    if (!file.commit()) {
-        return file.errorString();
-    }
-    return std::nullopt;
-}
-
 }  // namespace
 
 ExportData makeExportData(const QList<TrackedApp>& apps, ExportFormat format,
@@ -259,7 +237,9 @@ bool saveExport(const QList<TrackedApp>& panelList, ExportFormat format, const Q
     const ExportData data = makeExportData(oldestFirst, format, timeFormatter);
     QString error = data.error;
     if (data.bytes) {
-        const std::optional<QString> writeError = writeWhole(path, *data.bytes);
+        // The panel runs on the UI thread: a pipe nobody reads is an error, not a wait.
+        const std::optional<QString> writeError =
+            ExportWriter::write(path, *data.bytes, ExportWriter::PipeWithoutReader::Fail);
         if (!writeError) {
             return true;
         }

@@ -29,9 +29,9 @@ ExportData makeExportData(const QList<TrackedApp>& apps, ExportFormat format,
 // "Quorvane 2026-12-15.csv": the application name, the UTC date of `now`, the extension.
 QString defaultFileName(const QDateTime& now, ExportFormat format);
 
-// Writes the list the panel showed (newest first) to `path`, oldest first, replacing the file
-// only once the new one is complete. On failure logs "Error saving <format>: <description>",
-// leaves any existing file as it was, and returns false.
+// Writes the list the panel showed (newest first) to `path`, oldest first, through ExportWriter
+// (a file is replaced only once the new one is complete). On failure logs "Error saving <format>:
+// <description>", leaves any existing file as it was, and returns false.
 bool saveExport(const QList<TrackedApp>& panelList, ExportFormat format, const QString& path,
                 const ActivatedTimeFormatter& timeFormatter);
 

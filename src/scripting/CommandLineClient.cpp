@@ -3,6 +3,7 @@
 #include "common/BundleInfo.h"
 #include "common/RawValues.h"
 #include "export/ExportFormat.h"
+#include "export/ExportWriter.h"
 #include "scripting/FrontFollower.h"
 #include "scripting/OutputEscaping.h"
 #include "scripting/ScriptingBus.h"
@@ -13,7 +14,6 @@
 #include <QDBusError>
 #include <QEventLoop>
 #include <QFile>
-#include <QSaveFile>
 
 #include <cstdlib>
 
@@ -168,8 +168,8 @@ int CommandLineClient::runHistory(const QStringList& arguments) {
         QStringLiteral("format"), QStringLiteral("text"));
     const QCommandLineOption outputOption(
         {QStringLiteral("o"), QStringLiteral("output")},
-        QStringLiteral("Write to FILE (replaced whole, never half-written) instead of standard "
-                       "output."),
+        QStringLiteral("Write to FILE instead of standard output (- is standard output). A file "
+                       "is replaced whole, never half-written; a pipe or device is written into."),
         QStringLiteral("FILE"));
     parser.addOptions({formatOption, outputOption});
     if (const auto finished = parse(command.name, parser, arguments)) {
@@ -181,8 +181,10 @@ int CommandLineClient::runHistory(const QStringList& arguments) {
                           QStringLiteral("unknown format \"%1\"; use json, text, csv or xml")
                               .arg(parser.value(formatOption)));
     }
-    const QString outputPath = parser.value(outputOption);
-    if (parser.isSet(outputOption) && outputPath.isEmpty()) {
+    QString outputPath = parser.value(outputOption);
+    if (outputPath == QLatin1String("-")) {
+        outputPath.clear();
+    } else if (parser.isSet(outputOption) && outputPath.isEmpty()) {
         return usageError(command.name, QStringLiteral("--output needs a file name"));
     }
 
@@ -198,11 +200,10 @@ int CommandLineClient::runHistory(const QStringList& arguments) {
         if (!text.isEmpty() && !text.endsWith('\n')) {
             text.append('\n');
         }
-        return write(m_out, text) ? Done : Failed;
+        return writeOutput(text);
     }
-    QSaveFile file(outputPath);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        printError(QStringLiteral("cannot write %1: %2").arg(outputPath, file.errorString()));
+    if (const auto error = ExportWriter::write(outputPath, bytes)) {
+        printError(QStringLiteral("cannot write %1: %2").arg(outputPath, *error));
         return Failed;
     }
     return Done;
@@ -234,9 +235,7 @@ int CommandLineClient::runFront(const QStringList& arguments) {
 
     if (parser.isSet(followOption)) {
         if (!m_bus.isConnected()) {
-            printError(QStringLiteral("cannot reach Quorvane: no session bus (%1)")
-                           .arg(m_bus.lastError().message()));
-            return NotRunning;
+            return reportNoBus();
         }
         FrontFollower follower(m_bus, *escape, m_out);
         if (!follower.start()) {
@@ -255,7 +254,7 @@ int CommandLineClient::runFront(const QStringList& arguments) {
         return *failed;
     }
     const QString line = escapedOutputLine(reply.arguments().value(0).toString(), *escape);
-    return write(m_out, line.toUtf8() + '\n') ? Done : Failed;
+    return writeOutput(line.toUtf8() + '\n');
 }
 
 int CommandLineClient::runShow(const QStringList& arguments) {
@@ -306,9 +305,7 @@ std::optional<int> CommandLineClient::parse(const QString& commandName, QCommand
 std::optional<int> CommandLineClient::call(const QString& method, const QVariantList& arguments,
                                            QDBusMessage& reply) {
     if (!m_bus.isConnected()) {
-        printError(QStringLiteral("cannot reach Quorvane: no session bus (%1)")
-                       .arg(m_bus.lastError().message()));
-        return NotRunning;
+        return reportNoBus();
     }
     QDBusMessage message = QDBusMessage::createMethodCall(
         QString::fromLatin1(ScriptingBus::kService), QString::fromLatin1(ScriptingBus::kObjectPath),
@@ -330,6 +327,19 @@ std::optional<int> CommandLineClient::call(const QString& method, const QVariant
     return Failed;
 }
 
+int CommandLineClient::reportNoBus() {
+    // A session that has a bus address but whose bus refused us is a different trouble from a
+    // session without one, and the bus's own reason says which socket and why.
+    const QString address = qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS");
+    if (address.isEmpty() || address.startsWith(QLatin1String("disabled:"))) {
+        printError(QStringLiteral("cannot reach Quorvane: no session bus"));
+    } else {
+        printError(QStringLiteral("cannot connect to the session bus: %1")
+                       .arg(m_bus.lastError().message()));
+    }
+    return NotRunning;
+}
+
 int CommandLineClient::usageError(const QString& command, const QString& text) {
     const QString program = command.isEmpty() ? kProgram : kProgram + u' ' + command;
     const QString message =
@@ -340,6 +350,14 @@ int CommandLineClient::usageError(const QString& command, const QString& text) {
 
 void CommandLineClient::printError(const QString& text) {
     write(m_err, (kProgram + QStringLiteral(": ") + text + u'\n').toUtf8());
+}
+
+int CommandLineClient::writeOutput(const QByteArray& bytes) {
+    if (write(m_out, bytes)) {
+        return Done;
+    }
+    printError(QStringLiteral("cannot write to standard output: %1").arg(m_out.errorString()));
+    return Failed;
 }
 
 bool CommandLineClient::write(QIODevice& device, const QByteArray& bytes) {

@@ -46,8 +46,12 @@ private:
     // Calls the instance; on failure reports it and gives the exit status, else nothing.
     std::optional<int> call(const QString& method, const QVariantList& arguments,
                             QDBusMessage& reply);
+    // No connection to the session bus: says why, gives the exit status.
+    int reportNoBus();
     int usageError(const QString& command, const QString& text);
     void printError(const QString& text);
+    // The command's result on standard output; a failed write is reported and fails it.
+    int writeOutput(const QByteArray& bytes);
     bool write(QIODevice& device, const QByteArray& bytes);
 
     QDBusConnection m_bus;

@@ -33,6 +33,21 @@ const QDBusArgument& operator>>(const QDBusArgument& argument, ExcludedEntry& en
 namespace {
 const QString kProcessType = QStringLiteral("ProcessType");
 const QString kShowRegularAppsOnly = QStringLiteral("ShowRegularAppsOnly");
+// Far above any desktop file ID or "name:" key a record can have, far below a flood.
+constexpr qsizetype kMaxExclusionKeyLength = 4096;
+// How much of a caller's key an error message repeats.
+constexpr qsizetype kQuotedKeyLength = 64;
+
+QString quotedKey(const QString& key) {
+    if (key.size() <= kQuotedKeyLength) {
+        return QLatin1Char('"') + key + QLatin1Char('"');
+    }
+    qsizetype cut = kQuotedKeyLength;
+    if (key.at(cut - 1).isHighSurrogate()) {
+        --cut;
+    }
+    return QLatin1Char('"') + key.left(cut) + QStringLiteral("\u2026\"");
+}
 }  // namespace
 
 ScriptingAdaptor::ScriptingAdaptor(QObject* exported, const QDBusConnection& connection,
@@ -173,7 +188,20 @@ void ScriptingAdaptor::ShowPanel() {
     }
 }
 
+bool ScriptingAdaptor::refusedAsTooLong(const QString& exclusionKey, const QDBusMessage& message) {
+    if (exclusionKey.size() <= kMaxExclusionKeyLength) {
+        return false;
+    }
+    ScriptingBus::replyWithError(
+        m_connection, message, QDBusError::InvalidArgs,
+        QStringLiteral("An exclusion key has at most %1 characters").arg(kMaxExclusionKeyLength));
+    return true;
+}
+
 void ScriptingAdaptor::Exclude(const QString& exclusionKey, const QDBusMessage& message) {
+    if (refusedAsTooLong(exclusionKey, message)) {
+        return;
+    }
     Monitor* monitor = monitorFor(message);
     if (!monitor) {
         return;
@@ -188,16 +216,22 @@ void ScriptingAdaptor::Exclude(const QString& exclusionKey, const QDBusMessage& 
     if (newest == history.crend()) {
         ScriptingBus::replyWithError(
             m_connection, message, QString::fromLatin1(ScriptingBus::kErrorNoSuchRecord),
-            QStringLiteral("No application in the history has the exclusion key \"%1\"")
-                .arg(exclusionKey));
+            QStringLiteral("No application in the history has the exclusion key %1")
+                .arg(quotedKey(exclusionKey)));
         return;
     }
     monitor->exclude(*newest);
 }
 
 void ScriptingAdaptor::Include(const QString& exclusionKey, const QDBusMessage& message) {
-    if (Monitor* monitor = monitorFor(message)) {
-        monitor->include(exclusionKey);
+    if (refusedAsTooLong(exclusionKey, message)) {
+        return;
+    }
+    Monitor* monitor = monitorFor(message);
+    if (monitor && !monitor->include(exclusionKey)) {
+        ScriptingBus::replyWithError(
+            m_connection, message, QString::fromLatin1(ScriptingBus::kErrorNoSuchRecord),
+            QStringLiteral("Nothing is excluded under the key %1").arg(quotedKey(exclusionKey)));
     }
 }
 

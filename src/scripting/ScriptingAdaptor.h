@@ -70,6 +70,7 @@ public Q_SLOTS:
     void ShowPanel();
     // Excludes the newest record with this exclusion key under its name.
     void Exclude(const QString& exclusionKey, const QDBusMessage& message);
+    // Fails with NoSuchRecord, changing nothing, when nothing is excluded under the key.
     void Include(const QString& exclusionKey, const QDBusMessage& message);
     QList<ExcludedEntry> Excluded(const QDBusMessage& message);
 
@@ -78,6 +79,8 @@ Q_SIGNALS:
 
 private:
     void announcePropertyChanges();
+    // Keys longer than any record's are refused with InvalidArgs (the reply is sent).
+    bool refusedAsTooLong(const QString& exclusionKey, const QDBusMessage& message);
     // The monitor, or nothing after answering the call with an error while none is attached.
     Monitor* monitorFor(const QDBusMessage& message);
 

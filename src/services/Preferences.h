@@ -28,6 +28,10 @@
 // values, data a byte array. Anything else reads as absent (value() gives the default). Reading
 // never writes. Every write is synced at once and announced to the observers of that key, also
 // when the value did not change, so every component bound to the key follows.
+//
+// A file that cannot be saved (read-only, its folder gone) is logged once with its path and the
+// reason; the values still hold for this run. Before the first write over a file that could not
+// be parsed, a copy of it is kept as "<file>.bad" and logged.
 class Preferences : public QObject {
     Q_OBJECT
 
@@ -102,7 +106,12 @@ private:
 
     SettingNotifier* notifierNamed(const QString& name);
     void store(const QString& name, const QVariant& value);
+    void keepUnparsedFile();
+    static QString whyUnwritable(const QString& path);
 
     std::unique_ptr<QSettings> m_settings;
+    // True unless the file failed to parse and its copy has not been made yet.
+    bool m_unparsedFileKept = true;
+    bool m_saveFailureLogged = false;
     QHash<QString, SettingNotifier*> m_notifiers;  // children of this object
 };

@@ -3,7 +3,10 @@
 #include "common/Clock.h"
 #include "common/CompositorProbe.h"
 #include "common/WindowSize.h"
+#include "intro/IntroductionWindowController.h"
 #include "services/Preferences.h"
+#include "services/UpdaterModel.h"
+#include "settings/SettingsView.h"
 #include "shell/ApplicationCommands.h"
 #include "shell/tray/StatusItem.h"
 #include "tracking/Workspace.h"
@@ -46,6 +49,12 @@ public:
         std::unique_ptr<CompositorProbe> compositor;  // default: none, so glass is opaque
         // Where the desktop panel that holds the tray is, when the platform can tell.
         std::function<std::optional<QRect>()> trayPanel;
+        // The tour's launch-at-login switch, the updater's first-launch marker and its timer.
+        IntroductionWindowController::Setup introduction;
+        // Shows a downloaded update in the file manager; default: nothing is shown.
+        std::function<void(const QString& path)> revealFile;
+        // default: the build's feed and key, the standard dialogs, revealFile
+        std::optional<UpdaterModel::Setup> updater;
     };
 
     explicit QuorvaneApp(Parts parts, QObject* parent = nullptr);
@@ -57,7 +66,9 @@ public:
     // For the views that paint glass: whether a translucent background blends.
     const CompositorProbe& compositor() const { return *m_compositor; }
     Monitor& monitor() const { return *m_monitor; }
+    UpdaterModel& updaterModel() const { return *m_updaterModel; }
     const ApplicationCommands& commands() const { return m_commands; }
+    IntroductionWindowController& introduction() const { return *m_introduction; }
     StatusItem* statusItem() const { return m_statusItem.get(); }
     PanelWindow* panelWindow() const { return m_panelWindow.get(); }
 
@@ -85,12 +96,17 @@ public:
 
 private:
     QRect panelAnchor() const;
+    // What the settings window gets beyond the model: the Update tab's content and the tour.
+    SettingsView::Parts settingsParts();
 
     std::unique_ptr<Preferences> m_preferences;
     std::unique_ptr<Clock> m_clock;
     std::unique_ptr<CompositorProbe> m_compositor;
+    // Before the models: the first-launch rule reads the updater's marker before it starts.
+    std::unique_ptr<IntroductionWindowController> m_introduction;
     std::unique_ptr<Workspace> m_workspace;
     std::unique_ptr<Monitor> m_monitor;
+    std::unique_ptr<UpdaterModel> m_updaterModel;
     ApplicationCommands m_commands;
     std::unique_ptr<StatusItem> m_statusItem;
     std::unique_ptr<BarView> m_barView;

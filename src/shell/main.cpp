@@ -3,12 +3,14 @@
 #include "platform/CompositorProbeFactory.h"
 #include "platform/DesktopIconTheme.h"
 #include "platform/WorkspaceFactory.h"
+#include "platform/linux/FileManagerReveal.h"
 #include "platform/x11/X11TrayPanel.h"
 #include "platform/x11/XcbConnection.h"
 #include "scripting/CommandLineClient.h"
 #include "scripting/ScriptingAdaptor.h"
 #include "shell/QuorvaneApp.h"
 #include "shell/SingleInstance.h"
+#include "shell/TerminationSignals.h"
 #include "shell/tray/TrayPresence.h"
 
 #include <QApplication>
@@ -29,6 +31,11 @@ int main(int argc, char* argv[]) {
     QApplication::setWindowIcon(AppIcon::icon());
     // Quorvane lives in the tray: closing its last window does not end it.
     QApplication::setQuitOnLastWindowClosed(false);
+    // A logout, `kill` or Ctrl+C quits like the Quit command: without asking, but through the
+    // event loop, so everything is taken down in order.
+    TerminationSignals terminationSignals;
+    QObject::connect(&terminationSignals, &TerminationSignals::received, &application,
+                     &QCoreApplication::quit);
 
     // One instance per session, settled before any tracking starts: a second start hands over
     // to the first, which opens its panel.
@@ -62,6 +69,9 @@ int main(int argc, char* argv[]) {
         }
         XcbConnection connection;
         return trayPanelGeometry(connection);
+    };
+    parts.revealFile = [](const QString& path) {
+        FileManagerReveal().reveal({QUrl::fromLocalFile(path)});
     };
     QuorvaneApp app(std::move(parts));
     QObject::connect(&instance, &SingleInstance::showPanelRequested, &app, &QuorvaneApp::showPanel);

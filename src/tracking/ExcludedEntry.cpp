@@ -17,26 +17,24 @@ QByteArray ExcludedEntry::encode(const QList<ExcludedEntry>& entries) {
     return QJsonDocument(array).toJson(QJsonDocument::Compact);
 }
 
-std::optional<QList<ExcludedEntry>> ExcludedEntry::decode(const QByteArray& json) {
+std::optional<ExcludedEntry::Decoded> ExcludedEntry::decode(const QByteArray& json) {
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(json, &error);
     if (error.error != QJsonParseError::NoError || !document.isArray()) {
         return std::nullopt;
     }
-    QList<ExcludedEntry> entries;
+    Decoded decoded;
     const QJsonArray array = document.array();
-    entries.reserve(array.size());
-    for (const QJsonValue& value : array) {
-        if (!value.isObject()) {
-            return std::nullopt;
-        }
+    decoded.entries.reserve(array.size());
+    for (const auto& value : array) {
         const QJsonObject object = value.toObject();
         const QJsonValue stableKey = object.value(kStableKeyMember);
         const QJsonValue name = object.value(kNameMember);
         if (!stableKey.isString() || !name.isString()) {
-            return std::nullopt;
+            ++decoded.unreadable;
+            continue;
         }
-        entries.append({stableKey.toString(), name.toString()});
+        decoded.entries.append({stableKey.toString(), name.toString()});
     }
-    return entries;
+    return decoded;
 }

@@ -13,8 +13,13 @@ struct ExcludedEntry {
 
     friend bool operator==(const ExcludedEntry&, const ExcludedEntry&) = default;
 
-    // The stored form: a UTF-8 JSON array of {"stableKey", "name"} objects. Decoding fails
-    // (nullopt) on anything that is not such an array.
+    // The stored form: a UTF-8 JSON array of {"stableKey", "name"} objects.
     static QByteArray encode(const QList<ExcludedEntry>& entries);
-    static std::optional<QList<ExcludedEntry>> decode(const QByteArray& json);
+
+    struct Decoded {
+        QList<ExcludedEntry> entries;  // every element that reads, in stored order
+        qsizetype unreadable = 0;      // elements that are not such objects
+    };
+    // Nothing when the text is not a JSON array at all. A damaged element costs only itself.
+    static std::optional<Decoded> decode(const QByteArray& json);
 };

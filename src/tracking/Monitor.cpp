@@ -1,6 +1,7 @@
 #include "tracking/Monitor.h"
 
 #include "common/Clock.h"
+#include "services/Log.h"
 #include "services/PreferenceKeys.h"
 #include "services/Preferences.h"
 #include "tracking/Workspace.h"
@@ -102,13 +103,17 @@ void Monitor::exclude(const TrackedApp& app) {
     send({StatusType::Update, {}});
 }
 
-void Monitor::include(const QString& exclusionKey) {
+bool Monitor::include(const QString& exclusionKey) {
+    // Nothing to bring back: rewriting the settings would only risk them.
+    if (!m_excludedKeys.remove(exclusionKey)) {
+        return false;
+    }
     m_excludedEntries.removeIf(
         [&exclusionKey](const ExcludedEntry& entry) { return entry.stableKey == exclusionKey; });
-    m_excludedKeys.remove(exclusionKey);
     Q_EMIT excludedEntriesChanged();
     saveExcludedEntries();
     send({StatusType::Update, {}});
+    return true;
 }
 
 void Monitor::loadExcludedEntries() {
@@ -117,12 +122,18 @@ void Monitor::loadExcludedEntries() {
     if (!stored) {
         return;
     }
-    // A damaged list reads as empty and stays as it is until the next exclusion rewrites it.
-    const std::optional<QList<ExcludedEntry>> entries = ExcludedEntry::decode(*stored);
-    if (!entries) {
+    // A list that does not read at all counts as empty; one with damaged entries keeps the
+    // others. Either stays as stored until the next exclusion rewrites it.
+    const std::optional<ExcludedEntry::Decoded> decoded = ExcludedEntry::decode(*stored);
+    if (!decoded) {
         return;
     }
-    m_excludedEntries = *entries;
+    if (decoded->unreadable > 0) {
+        logError(QStringLiteral("%1 unreadable entries of the exclusion list in %2 are left out")
+                     .arg(decoded->unreadable)
+                     .arg(m_preferences.filePath()));
+    }
+    m_excludedEntries = decoded->entries;
     m_excludedKeys.clear();
     for (const ExcludedEntry& entry : std::as_const(m_excludedEntries)) {
         m_excludedKeys.insert(entry.stableKey);

@@ -78,7 +78,8 @@ public:
 
     // Exclusions: stored under "_excludedProcesses", each followed by an update message.
     void exclude(const TrackedApp& app);
-    void include(const QString& exclusionKey);
+    // False, with nothing written or sent, when no entry has this key.
+    bool include(const QString& exclusionKey);
 
     // The pipeline's entry: applies the message to the history at once, publishes later.
     void send(const Message& message);

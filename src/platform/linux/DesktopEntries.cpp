@@ -64,7 +64,11 @@ DesktopEntry entryFrom(GDesktopAppInfo* info) {
     DesktopEntry entry;
     entry.id = withoutDesktopSuffix(fromGString(g_app_info_get_id(app)));
     entry.fileName = fromGString(g_desktop_app_info_get_filename(info));
-    entry.name = fromGString(g_app_info_get_name(app));
+    // Not g_app_info_get_name: for a Name that is missing or not valid UTF-8 it answers the
+    // toolkit's "Unnamed", which would make such entries look alike; no name lets the caller
+    // name the application after its program instead.
+    entry.name =
+        takeGString(g_desktop_app_info_get_locale_string(info, G_KEY_FILE_DESKTOP_KEY_NAME));
     entry.icon = takeGString(g_desktop_app_info_get_string(info, G_KEY_FILE_DESKTOP_KEY_ICON));
     entry.startupWMClass = fromGString(g_desktop_app_info_get_startup_wm_class(info));
     entry.noDisplay = g_desktop_app_info_get_nodisplay(info);

@@ -144,6 +144,16 @@ QList<qint32> ProcReader::userPids(
     return pids;
 }
 
+bool ProcReader::isOrdinaryUserProcess(qint32 pid) const {
+    // Pid 1 is init and pid 2 kthreadd, the parent of every kernel thread.
+    constexpr qint32 kKernelThreads = 2;
+    if (pid <= kKernelThreads) {
+        return false;
+    }
+    const std::optional<Stat> stat = processStat(pid);
+    return stat && stat->parent != kKernelThreads && uid(pid) == m_user;
+}
+
 std::optional<uid_t> ProcReader::uid(qint32 pid) const {
     const auto status = readFile(pid, "status", kStatusBytes);
     if (!status) {

@@ -44,6 +44,10 @@ public:
     };
     std::optional<Stat> processStat(qint32 pid) const;
 
+    // An ordinary running process of the user: not init, not kthreadd or a kernel thread, not
+    // another user's. What a pid that a client merely claims (_NET_WM_PID) must at least be.
+    bool isOrdinaryUserProcess(qint32 pid) const;
+
     // The owner's real uid; the other look-ups below answer only for the user's processes.
     std::optional<uid_t> uid(qint32 pid) const;
     std::optional<qint32> parentPid(qint32 pid) const;

@@ -224,6 +224,7 @@ QList<X11Windows::Window> X11Windows::read(const QList<xcb_window_t>& windows) {
             if (!pid.isEmpty() && pid.first() > 0 && pid.first() <= quint32(INT_MAX) &&
                 !m_hostName.isEmpty() && machine == m_hostName) {
                 window.pid = qint32(pid.first());
+                window.pidClaimed = true;
             }
         }
         result.append(window);

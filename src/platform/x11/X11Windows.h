@@ -23,6 +23,8 @@ public:
     // What one managed top-level window says about itself; its id is the xcb_window_t.
     struct Window : WindowFacts {
         xcb_window_t transientFor = XCB_WINDOW_NONE;
+        // The pid is the client's own claim (_NET_WM_PID), not the server's (X-Resource).
+        bool pidClaimed = false;
     };
 
     explicit X11Windows(XcbConnection& connection);

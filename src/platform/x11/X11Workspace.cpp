@@ -5,6 +5,9 @@
 
 #include <QSet>
 
+#include <algorithm>
+#include <utility>
+
 namespace {
 // How far a chain of skip-taskbar transients is followed to the window it belongs to.
 constexpr int kMaxTransientDepth = 8;
@@ -19,6 +22,8 @@ X11Workspace::X11Workspace(std::unique_ptr<XcbConnection> connection, QObject* p
     connect(m_connection.get(), &XcbConnection::eventReceived, this, &X11Workspace::handleEvent);
     connect(&m_applications, &LinuxApplications::applicationsChanged, this,
             &Workspace::runningApplicationsChanged);
+    m_refreshTimer.setSingleShot(true);
+    connect(&m_refreshTimer, &QTimer::timeout, this, &X11Workspace::refreshNow);
 
     if (xcb_connection_t* c = m_connection->connection()) {
         const quint32 mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
@@ -71,12 +76,30 @@ void X11Workspace::handleEvent(const xcb_generic_event_t* event) {
         return;
     }
     if (notify->atom == m_connection->atom("_NET_CLIENT_LIST")) {
-        refreshWindows();
-        m_applications.rescan();
+        scheduleRefresh();
     } else if (notify->atom == m_connection->atom("_NET_ACTIVE_WINDOW")) {
         handleActiveWindow();
     } else if (notify->atom == m_connection->atom("_NET_SUPPORTING_WM_CHECK")) {
         handleWindowManagerChange();
+    }
+}
+
+void X11Workspace::scheduleRefresh() {
+    if (m_refreshTimer.isActive()) {
+        return;
+    }
+    const qint64 gap = kMinRefreshGap.count();
+    const qint64 since = m_sinceRefresh.isValid() ? m_sinceRefresh.elapsed() : gap;
+    m_refreshTimer.start(int(std::clamp<qint64>(gap - since, 0, gap)));
+}
+
+void X11Workspace::refreshNow() {
+    m_refreshTimer.stop();
+    m_sinceRefresh.start();
+    refreshWindows();
+    m_applications.rescan();
+    if (std::exchange(m_activationPending, false)) {
+        handleActiveWindow(false);
     }
 }
 
@@ -102,7 +125,7 @@ void X11Workspace::refreshWindows() {
             added.append(window);
         }
     }
-    for (const X11Windows::Window& window : m_windows.read(added)) {
+    for (const X11Windows::Window& window : credible(m_windows.read(added))) {
         m_clientWindows.insert(static_cast<xcb_window_t>(window.id), window);
     }
     QList<WindowFacts> facts;
@@ -113,7 +136,17 @@ void X11Workspace::refreshWindows() {
     m_applications.setWindows(facts);
 }
 
-void X11Workspace::handleActiveWindow() {
+// Without X-Resource a window names its own pid; init or a kernel thread in front would be a lie.
+QList<X11Windows::Window> X11Workspace::credible(QList<X11Windows::Window> windows) const {
+    for (X11Windows::Window& window : windows) {
+        if (window.pid && window.pidClaimed && !m_proc.isOrdinaryUserProcess(*window.pid)) {
+            window.pid.reset();
+        }
+    }
+    return windows;
+}
+
+void X11Workspace::handleActiveWindow(bool mayWait) {
     const auto active = m_windows.activeWindow();
     if (!active || *active == XCB_WINDOW_NONE) {
         // Between two windows, or no window manager: nothing is in front, nothing activated.
@@ -125,12 +158,13 @@ void X11Workspace::handleActiveWindow() {
         m_frontmostPid = -1;
         return;
     }
-    qint32 pid = m_applications.applicationPid(*window->pid);
-    if (pid < 0) {
-        // A window that just appeared: its application joins the list before it is activated.
-        refreshWindows();
-        m_applications.rescan();
-        pid = m_applications.applicationPid(*window->pid);
+    const qint32 pid = m_applications.applicationPid(*window->pid);
+    if (pid < 0 && mayWait) {
+        // A window that just appeared: its application joins the list, at the next refresh,
+        // before it is activated.
+        m_activationPending = true;
+        scheduleRefresh();
+        return;
     }
     m_frontmostPid = pid;
     if (pid < 0 || pid == m_activatedPid) {
@@ -150,9 +184,8 @@ void X11Workspace::handleWindowManagerChange() {
     m_windowManager = windowManager;
     if (windowManager) {
         logInfo(QStringLiteral("A window manager took over the display; tracking resumes"));
-        refreshWindows();
-        m_applications.rescan();
-        handleActiveWindow();
+        m_activationPending = true;
+        refreshNow();
     }
 }
 
@@ -162,7 +195,8 @@ std::optional<X11Windows::Window> X11Workspace::windowFor(xcb_window_t id) {
         std::optional<X11Windows::Window> current;
         if (const auto known = m_clientWindows.constFind(id); known != m_clientWindows.cend()) {
             current = *known;
-        } else if (const QList<X11Windows::Window> read = m_windows.read({id}); !read.isEmpty()) {
+        } else if (const QList<X11Windows::Window> read = credible(m_windows.read({id}));
+                   !read.isEmpty()) {
             current = read.first();
         }
         if (!current) {

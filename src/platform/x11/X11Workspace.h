@@ -4,10 +4,13 @@
 #include "platform/x11/X11Windows.h"
 #include "tracking/Workspace.h"
 
+#include <QElapsedTimer>
 #include <QHash>
+#include <QTimer>
 
 #include <xcb/xcb.h>
 
+#include <chrono>
 #include <memory>
 
 class XcbConnection;
@@ -35,11 +38,24 @@ public:
     QIcon iconForApplication(const QString& bundleIdentifier) const override;
     bool openURL(const QUrl& url) override;
 
+    // Window-list changes are taken together: one refresh at once when the last was longer ago,
+    // else one when this much has passed since it. A storm of windows then costs a few refreshes
+    // a second instead of one per window.
+    static constexpr std::chrono::milliseconds kMinRefreshGap{100};
+
 private:
     void handleEvent(const xcb_generic_event_t* event);
+    // Asks for refreshNow(), coalesced with every other request until it runs.
+    void scheduleRefresh();
+    // Re-reads the windows and rescans the applications, then settles a pending activation.
+    void refreshNow();
     // Re-reads _NET_CLIENT_LIST and the windows that joined it, and hands them on.
     void refreshWindows();
-    void handleActiveWindow();
+    // The windows, with any pid they claim but cannot own taken away.
+    QList<X11Windows::Window> credible(QList<X11Windows::Window> windows) const;
+    // An activation of a window whose process is not yet listed waits for the next refresh,
+    // unless `mayWait` is false (it is that refresh).
+    void handleActiveWindow(bool mayWait = true);
     void handleWindowManagerChange();
     // The window an activation of `window` counts for: a skip-taskbar transient's parent.
     std::optional<X11Windows::Window> windowFor(xcb_window_t window);
@@ -47,6 +63,10 @@ private:
     std::unique_ptr<XcbConnection> m_connection;
     X11Windows m_windows;
     LinuxApplications m_applications;
+    ProcReader m_proc;
+    QTimer m_refreshTimer;
+    QElapsedTimer m_sinceRefresh;
+    bool m_activationPending = false;
 
     QHash<xcb_window_t, X11Windows::Window> m_clientWindows;
     std::optional<xcb_window_t> m_windowManager;

@@ -93,6 +93,7 @@ private Q_SLOTS:
         entry(QStringLiteral("org.gnome.Maps"), "Name=Maps\nExec=gapplication launch x\n");
         entry(QStringLiteral("evil"), "Name=Evil\\tName\\n\nExec=exampleevil\n");
         entry(QStringLiteral("gone"), "Name=Gone\nExec=exampleeditor\nHidden=true\n");
+        entry(QStringLiteral("garbled"), "Name=\xFF\xFEGarbled\nExec=python3 /opt/garbled.py\n");
 
         m_fixture = std::make_unique<ProcFixture>(m_dir.filePath(QStringLiteral("root")));
         const QString session = QStringLiteral("/user.slice/user-1000.slice/session-2.scope");
@@ -325,6 +326,10 @@ private Q_SLOTS:
         const auto evil = m_matcher->runningApplication(300, std::nullopt,
                                                         m_entries->entry(QStringLiteral("evil")));
         QCOMPARE(evil->localizedName, std::optional<QString>(QStringLiteral("EvilName")));
+        // A Name that is not UTF-8 counts as none: named after the program, not "Unnamed".
+        const auto garbled = m_matcher->runningApplication(
+            300, std::nullopt, m_entries->entry(QStringLiteral("garbled")));
+        QCOMPARE(garbled->localizedName, std::optional<QString>(QStringLiteral("python3.11")));
         QVERIFY(!m_matcher->runningApplication(800, std::nullopt));
         QVERIFY(!m_matcher->runningApplication(700, std::nullopt));
     }

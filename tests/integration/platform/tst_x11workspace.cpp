@@ -5,6 +5,7 @@
 #include "X11TestClients.h"
 #include "platform/DesktopIconTheme.h"
 #include "platform/WorkspaceFactory.h"
+#include "platform/linux/ProcReader.h"
 #include "platform/x11/X11Workspace.h"
 #include "platform/x11/XSettings.h"
 #include "platform/x11/XcbConnection.h"
@@ -518,6 +519,16 @@ void X11WorkspaceTest::netWmPidCountsOnlyFromThisMachine() {
     QCOMPARE(read.size(), 2);
     QCOMPARE(read.at(0).pid, std::optional<qint32>(local.pid));
     QCOMPARE(read.at(1).pid, std::optional<qint32>());
+    // A claim is marked as one, so the workspace credits it only to an ordinary process.
+    QVERIFY(read.at(0).pidClaimed);
+    const auto init = m_clients.startHelper({"--class", "liar,Liar", "--pid", "1"}, 1,
+                                            X11TestClients::helperPath(), environment);
+    const QList<X11Windows::Window> claimed = windows.read({init.windows.first()});
+    QCOMPARE(claimed.size(), 1);
+    QCOMPARE(claimed.first().pid, std::optional<qint32>(1));
+    QVERIFY(claimed.first().pidClaimed);
+    QVERIFY(!ProcReader().isOrdinaryUserProcess(1));
+    QVERIFY(ProcReader().isOrdinaryUserProcess(local.pid));
 }
 
 void X11WorkspaceTest::lostConnectionIsLoggedOnceAndSurvived() {

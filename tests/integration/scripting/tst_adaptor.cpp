@@ -290,12 +290,44 @@ private Q_SLOTS:
         QTRY_VERIFY(history(QStringLiteral("CSV")).contains("Firefox ESR"));
     }
 
-    void excludingAKeyNoRecordHasStoresNothing() {
-        const QDBusMessage reply = call(QStringLiteral("Exclude"), {"name:Nobody"});
+    // Refused keys: an error that quotes at most the start of the key, and nothing stored.
+    void refusedExclusionKeysStoreNothing_data() {
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("errorName");
+        QTest::addColumn<QString>("errorMessage");
+        const QString noSuchRecord = QStringLiteral("org.quorvane.Quorvane1.Error.NoSuchRecord");
+        const QString invalidArgs = QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs");
+        const QString longKey = QStringLiteral("name:") + QString(95, QLatin1Char('x'));
+        QTest::newRow("exclude: no record") << "Exclude"
+                                            << "name:Nobody" << noSuchRecord
+                                            << "No application in the history has the "
+                                               "exclusion key \"name:Nobody\"";
+        QTest::newRow("exclude: a long key, quoted in part")
+            << "Exclude" << longKey << noSuchRecord
+            << "No application in the history has the exclusion key \"name:" +
+                   QString(59, QLatin1Char('x')) + "\u2026\"";
+        QTest::newRow("exclude: longer than any key")
+            << "Exclude" << QString(4097, u'k') << invalidArgs
+            << "An exclusion key has at most 4096 "
+               "characters";
+        QTest::newRow("include: not excluded")
+            << "Include"
+            << "firefox-esr" << noSuchRecord << "Nothing is excluded under the key \"firefox-esr\"";
+        QTest::newRow("include: longer than any key")
+            << "Include" << QString(1024 * 1024, u'k') << invalidArgs
+            << "An exclusion key has at most 4096 characters";
+    }
+    void refusedExclusionKeysStoreNothing() {
+        QFETCH(QString, method);
+        QFETCH(QString, key);
+        QFETCH(QString, errorName);
+        QFETCH(QString, errorMessage);
+        const QDBusMessage reply = call(method, {key});
         QCOMPARE(reply.type(), QDBusMessage::ErrorMessage);
-        QCOMPARE(reply.errorMessage(),
-                 QStringLiteral("No application in the history has the exclusion key "
-                                "\"name:Nobody\""));
+        QCOMPARE(reply.errorName(), errorName);
+        QCOMPARE(reply.errorMessage(), errorMessage);
+        QCOMPARE(excluded(), QList<QStringList>());
         QCOMPARE(m_instance->preferences().stored(PreferenceKeys::excludedProcesses), std::nullopt);
         QVERIFY(!storedKeys().contains(PreferenceKeys::excludedProcesses.name));
     }

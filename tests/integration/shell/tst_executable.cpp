@@ -6,8 +6,11 @@
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QFile>
 #include <QProcess>
 #include <QTest>
+
+#include <csignal>
 
 namespace {
 bool ownsBusName() {
@@ -52,6 +55,35 @@ private Q_SLOTS:
 
         first.terminate();
         QVERIFY(first.waitForFinished(20000));
+    }
+
+    // Ending signals take the normal way out: exit status 0 and the runtime files removed (with
+    // no session bus the instance holds a lock file in the runtime folder, which only an orderly
+    // exit removes).
+    void endingSignalsQuitInOrder_data() {
+        QTest::addColumn<int>("signalNumber");
+        QTest::newRow("SIGTERM") << int(SIGTERM);
+        QTest::newRow("SIGINT") << int(SIGINT);
+        QTest::newRow("SIGHUP") << int(SIGHUP);
+    }
+    void endingSignalsQuitInOrder() {
+        QFETCH(int, signalNumber);
+        QProcessEnvironment environment = ExecutableUnderTest::desktopEnvironment();
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("disabled:"));
+        const QString lock =
+            qEnvironmentVariable("XDG_RUNTIME_DIR") + QStringLiteral("/quorvane.lock");
+        QProcess quorvane;
+        quorvane.setProcessEnvironment(environment);
+        quorvane.setProcessChannelMode(QProcess::ForwardedChannels);
+        quorvane.start(ExecutableUnderTest::path());
+        QVERIFY(quorvane.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(lock), 20000);
+
+        QCOMPARE(::kill(pid_t(quorvane.processId()), signalNumber), 0);
+        QVERIFY(quorvane.waitForFinished(20000));
+        QCOMPARE(quorvane.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(quorvane.exitCode(), 0);
+        QVERIFY(!QFile::exists(lock));
     }
 };
 

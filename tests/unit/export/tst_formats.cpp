@@ -190,6 +190,11 @@ private Q_SLOTS:
             << QString::fromUtf8("abcdefghijklmnopqrstuvwxyz12\xF0\x9F\x98\x80xy")
             << QByteArray("abcdefghijklmnopqrstuvwxyz12\xF0\x9F\x98\x80\xE2\x80\xA6");
         QTest::newRow("short, padded") << "xterm" << QByteArray("xterm                         ");
+        // One character of 121 UTF-16 units: kept whole rather than cut to nothing.
+        const QString piled = QLatin1Char('a') + QString(120, QChar(0x0301));
+        QTest::newRow("one huge cluster, whole") << piled << piled.toUtf8();
+        QTest::newRow("a huge cluster after the first, dropped")
+            << QLatin1Char('b') + piled << QByteArray("b                             ");
     }
     void textNameColumn() {
         QFETCH(QString, name);

@@ -132,6 +132,30 @@ private Q_SLOTS:
         }
     }
 
+    // What a window's own _NET_WM_PID may name: an ordinary process of the user.
+    void ordinaryUserProcesses_data() {
+        QTest::addColumn<qint32>("pid");
+        QTest::addColumn<bool>("ordinary");
+        QTest::newRow("init") << 1 << false;
+        QTest::newRow("kthreadd") << 2 << false;
+        QTest::newRow("a kernel thread") << 40 << false;
+        QTest::newRow("another user's") << 41 << false;
+        QTest::newRow("the user's") << 42 << true;
+        QTest::newRow("gone") << 43 << false;
+    }
+    void ordinaryUserProcesses() {
+        QFETCH(qint32, pid);
+        QFETCH(bool, ordinary);
+        ProcFixture proc = fixture(QStringLiteral("ordinary"));
+        proc.add({.pid = 1, .parent = 0, .uid = 4000});
+        proc.add({.pid = 2, .parent = 0, .uid = 4000});
+        proc.add({.pid = 40, .parent = 2, .uid = 4000});
+        proc.add({.pid = 41, .uid = 4001});
+        proc.add({.pid = 42, .uid = 4000});
+        const ProcReader reader(proc.procRoot(), proc.cgroupRoot(), 4000);
+        QCOMPARE(reader.isOrdinaryUserProcess(pid), ordinary);
+    }
+
     void flatpakInfoIsReadSafely_data() {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QByteArray>("content");

@@ -1,6 +1,8 @@
+#include "ErrorLogCapture.h"
 #include "services/PreferenceKeys.h"
 #include "services/Preferences.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -80,6 +82,8 @@ private Q_SLOTS:
     void writesPersistAndNotify();
     void invalidWritesAreRefused();
     void defaultFileLivesInTheConfigFolder();
+    void unsavableFileIsLoggedOnceAndTheValueHolds();
+    void unparsableFileIsKeptBeforeTheFirstWrite();
 
 private:
     void writeFile(const QByteArray& lines) {
@@ -263,6 +267,46 @@ void PreferencesTest::invalidWritesAreRefused() {
 void PreferencesTest::defaultFileLivesInTheConfigFolder() {
     QCOMPARE(Preferences::defaultFilePath(),
              qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/quorvane/quorvane.conf"));
+}
+
+// A folder that is a regular file refuses the write even to root (ENOTDIR).
+void PreferencesTest::unsavableFileIsLoggedOnceAndTheValueHolds() {
+    const QString notAFolder = folder->filePath(QStringLiteral("plain-file"));
+    QFile plain(notAFolder);
+    QVERIFY(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    path = notAFolder + QStringLiteral("/quorvane.conf");
+    ErrorLogCapture log;
+    Preferences preferences(path);
+    preferences.setValue(PreferenceKeys::warnBeforeQuit, true);
+    preferences.setValue(PreferenceKeys::windowSize, WindowSize::Big);
+    QCOMPARE(preferences.value(PreferenceKeys::warnBeforeQuit), true);
+    QCOMPARE(preferences.value(PreferenceKeys::windowSize), WindowSize::Big);
+    QCOMPARE(log.messages,
+             QStringList{"Settings cannot be saved to " + path + ": Not a directory"});
+}
+
+// What QSettings cannot parse it would rewrite with only what it understood: the user's file is
+// kept beside it, once, before the first write.
+void PreferencesTest::unparsableFileIsKeptBeforeTheFirstWrite() {
+    const QByteArray handWritten = "[General\n_warnBeforeQuit=true\nmy notes, not a setting\n";
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(handWritten);
+    }
+    ErrorLogCapture log;
+    Preferences preferences(path);
+    QCOMPARE(fileBytes(path), handWritten);  // reading never writes
+    QVERIFY(!QFile::exists(path + QStringLiteral(".bad")));
+
+    preferences.setValue(PreferenceKeys::windowSize, WindowSize::Small);
+    preferences.setValue(PreferenceKeys::windowSize, WindowSize::Big);
+    QCOMPARE(fileBytes(path + QStringLiteral(".bad")), handWritten);
+    QCOMPARE(log.messages, QStringList{"Settings file " + path +
+                                       " could not be read; it is kept as " + path + ".bad"});
+    QCOMPARE(Preferences(path).value(PreferenceKeys::windowSize), WindowSize::Big);
 }
 
 QTEST_MAIN(PreferencesTest)

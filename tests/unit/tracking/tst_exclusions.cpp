@@ -1,9 +1,12 @@
+#include "ErrorLogCapture.h"
 #include "MonitorFixture.h"
 #include "services/PreferenceKeys.h"
 
 #include <QFile>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <algorithm>
 
 using Fixture = MonitorFixture;
 
@@ -15,6 +18,12 @@ const RunningApplication kKernel = FakeWorkspace::application(0, std::nullopt);
 QByteArray fileBytes(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+const TrackedApp& named(const Monitor& monitor, const QString& name) {
+    const QList<TrackedApp>& history = monitor.processes();
+    return *std::find_if(history.cbegin(), history.cend(),
+                         [&name](const TrackedApp& app) { return app.name == name; });
 }
 
 TrackedApp record(const QString& name, const std::optional<QString>& bundle,
@@ -42,7 +51,8 @@ private Q_SLOTS:
     void exclusionsAreLoadedAtStart();
     void damagedStoredListReadsEmptyAndStays_data();
     void damagedStoredListReadsEmptyAndStays();
-    void includingAnAbsentKeyStillWritesAndRefreshes();
+    void partlyDamagedListKeepsWhatReads();
+    void includingAnAbsentKeyChangesNothing();
     void excludeThenIncludeStoresAnEmptyArray();
     void filters_data();
     void filters();
@@ -135,26 +145,54 @@ void ExclusionsTest::damagedStoredListReadsEmptyAndStays() {
     QCOMPARE(fileBytes(path), before);
 }
 
-void ExclusionsTest::includingAnAbsentKeyStillWritesAndRefreshes() {
+// One bad entry costs only itself: the others stay excluded, one entry is logged, and the next
+// exclusion stores the readable ones with the new one.
+void ExclusionsTest::partlyDamagedListKeepsWhatReads() {
+    const QString path = f->preferences.filePath();
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(R"ini([General]
+_excludedProcesses="@ByteArray([{\"stableKey\":\"name:kernel_task\",\"name\":\"kernel_task\"},3,{\"stableKey\":\"x\"}])"
+)ini");
+    }
+    f->workspace.setRunningApplications({kEditor, kKernel});
+    ErrorLogCapture log;
+    Preferences preferences(path);
+    Monitor monitor(f->workspace, preferences, f->clock);
+    QCOMPARE(monitor.excludedEntries(),
+             (QList<ExcludedEntry>{{"name:kernel_task", "kernel_task"}}));
+    QCOMPARE(log.messages, QStringList{"2 unreadable entries of the exclusion list in " + path +
+                                       " are left out"});
+
+    monitor.exclude(named(monitor, QStringLiteral("Editor")));
+    QCOMPARE(preferences.stored(PreferenceKeys::excludedProcesses),
+             std::optional(QByteArray(R"([{"name":"kernel_task","stableKey":"name:kernel_task"},)"
+                                      R"({"name":"Editor","stableKey":"org.example.Editor"}])")));
+    Fixture::settle();
+    QCOMPARE(Fixture::names(monitor.publishedProcesses()), QStringList());
+}
+
+void ExclusionsTest::includingAnAbsentKeyChangesNothing() {
     f->workspace.setRunningApplications({kEditor, kKernel});
     Monitor& monitor = f->start();
+    monitor.exclude(named(monitor, QStringLiteral("kernel_task")));
     Fixture::settle();
     QSignalSpy writes(f->preferences.notifier(PreferenceKeys::excludedProcesses),
                       &SettingNotifier::changed);
     QSignalSpy entriesChanged(&monitor, &Monitor::excludedEntriesChanged);
     QSignalSpy listChanged(&monitor, &Monitor::publishedProcessesChanged);
 
-    // The workspace's front changes without telling anyone; only a recomputation notices.
-    f->workspace.setFrontmost(0);
-    monitor.include(QStringLiteral("org.example.Nothing"));
-    QCOMPARE(writes.count(), 1);
-    QCOMPARE(f->preferences.stored(PreferenceKeys::excludedProcesses),
-             std::optional(QByteArray("[]")));
-    QCOMPARE(entriesChanged.count(), 1);
+    QVERIFY(!monitor.include(QStringLiteral("org.example.Nothing")));
     Fixture::settle();
+    QCOMPARE(writes.count(), 0);
+    QCOMPARE(entriesChanged.count(), 0);
     QCOMPARE(listChanged.count(), 0);
-    QCOMPARE(Fixture::names(monitor.publishedProcesses()), (QStringList{"Editor", "kernel_task"}));
-    QCOMPARE(monitor.frontmostApp()->name, QStringLiteral("kernel_task"));
+    QCOMPARE(monitor.excludedEntries(),
+             (QList<ExcludedEntry>{{"name:kernel_task", "kernel_task"}}));
+
+    QVERIFY(monitor.include(QStringLiteral("name:kernel_task")));
+    QCOMPARE(writes.count(), 1);
 }
 
 void ExclusionsTest::excludeThenIncludeStoresAnEmptyArray() {

@@ -264,28 +264,50 @@ void TrackedAppTest::excludedEntriesRoundTrip() {
     const QByteArray encoded = ExcludedEntry::encode(entries);
     QCOMPARE(encoded, QByteArray(R"([{"name":"Files","stableKey":"org.gnome.Nautilus"},)"
                                  R"({"name":"kernel_task","stableKey":"name:kernel_task"}])"));
-    QCOMPARE(ExcludedEntry::decode(encoded), std::optional(entries));
+    QCOMPARE(ExcludedEntry::decode(encoded)->entries, entries);
+    QCOMPARE(ExcludedEntry::decode(encoded)->unreadable, 0);
     QCOMPARE(ExcludedEntry::encode({}), QByteArray("[]"));
 
     // Member order carries no meaning and other members are ignored.
-    QCOMPARE(ExcludedEntry::decode(R"([{"stableKey":"k","extra":1,"name":"n"}])"),
-             std::optional(QList<ExcludedEntry>{{"k", "n"}}));
+    QCOMPARE(ExcludedEntry::decode(R"([{"stableKey":"k","extra":1,"name":"n"}])")->entries,
+             (QList<ExcludedEntry>{{"k", "n"}}));
 }
 
 void TrackedAppTest::excludedEntriesRejectOtherShapes_data() {
     QTest::addColumn<QByteArray>("stored");
-    QTest::newRow("empty") << QByteArray();
-    QTest::newRow("not JSON") << QByteArray("[{\"stableKey\":");
-    QTest::newRow("an object") << QByteArray(R"({"stableKey":"k","name":"n"})");
-    QTest::newRow("a number in the array") << QByteArray(R"([{"stableKey":"k","name":"n"},3])");
-    QTest::newRow("name missing") << QByteArray(R"([{"stableKey":"k"}])");
-    QTest::newRow("key not text") << QByteArray(R"([{"stableKey":7,"name":"n"}])");
-    QTest::newRow("name null") << QByteArray(R"([{"stableKey":"k","name":null}])");
+    QTest::addColumn<bool>("isArray");
+    QTest::addColumn<QList<ExcludedEntry>>("kept");
+    QTest::addColumn<int>("unreadable");
+    const QList<ExcludedEntry> none;
+    const QList<ExcludedEntry> first{{"k", "n"}};
+    QTest::newRow("empty") << QByteArray() << false << none << 0;
+    QTest::newRow("not JSON") << QByteArray("[{\"stableKey\":") << false << none << 0;
+    QTest::newRow("an object") << QByteArray(R"({"stableKey":"k","name":"n"})") << false << none
+                               << 0;
+    QTest::newRow("a number in the array")
+        << QByteArray(R"([{"stableKey":"k","name":"n"},3])") << true << first << 1;
+    QTest::newRow("name missing") << QByteArray(
+                                         R"([{"stableKey":"k"},{"stableKey":"k","name":"n"}])")
+                                  << true << first << 1;
+    QTest::newRow("key not text") << QByteArray(R"([{"stableKey":7,"name":"n"}])") << true << none
+                                  << 1;
+    QTest::newRow("name null, then a good one")
+        << QByteArray(R"([{"stableKey":"x","name":null},{"stableKey":"k","name":"n"},[]])") << true
+        << first << 2;
 }
 
+// Only what is not an array at all is lost whole; a damaged entry costs only itself.
 void TrackedAppTest::excludedEntriesRejectOtherShapes() {
     QFETCH(QByteArray, stored);
-    QCOMPARE(ExcludedEntry::decode(stored), std::nullopt);
+    QFETCH(bool, isArray);
+    QFETCH(QList<ExcludedEntry>, kept);
+    QFETCH(int, unreadable);
+    const auto decoded = ExcludedEntry::decode(stored);
+    QCOMPARE(decoded.has_value(), isArray);
+    if (decoded) {
+        QCOMPARE(decoded->entries, kept);
+        QCOMPARE(decoded->unreadable, unreadable);
+    }
 }
 
 QTEST_MAIN(TrackedAppTest)
