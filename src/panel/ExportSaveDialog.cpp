@@ -26,7 +26,7 @@ void ExportSaveDialog::accept() {
         QFileDialog::accept();
         return;
     }
-    const QString typed = files.first();
+    const QString& typed = files.first();
     const QString saved = withFileExtension(typed, m_format);
     if (saved == typed) {
         QFileDialog::accept();
