@@ -13,7 +13,7 @@ packages=(
   dbus dbus-x11 at-spi2-core imagemagick fonts-dejavu-core
   adwaita-icon-theme hicolor-icon-theme
   xfce4-indicator-plugin ayatana-indicator-application
-  util-linux procps openssl
+  util-linux procps openssl python3
 )
 
 missing=()
