@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs every Debian package that building, testing and the headless test desktop need.
+# Installs every Debian package that building, testing, packaging (cpack -G DEB and the checks of
+# what it installs) and the headless test desktop need.
 # Idempotent: when everything is present it only checks and returns.
 set -euo pipefail
 
@@ -12,6 +13,8 @@ packages=(
   xvfb xauth openbox tint2 xfce4-panel xterm x11-apps x11-utils x11-xserver-utils xdotool
   dbus dbus-x11 at-spi2-core imagemagick fonts-dejavu-core
   util-linux procps openssl
+  librsvg2-bin
+  dpkg-dev desktop-file-utils appstream groff-base
 )
 
 missing=()
