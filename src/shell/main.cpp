@@ -1,5 +1,6 @@
 #include "common/AppIcon.h"
 #include "common/BundleInfo.h"
+#include "common/Translations.h"
 #include "platform/CompositorProbeFactory.h"
 #include "platform/WorkspaceFactory.h"
 #include "platform/linux/FileManagerReveal.h"
@@ -20,6 +21,7 @@ int main(int argc, char* argv[]) {
     CommandLineClient::exitIfCommand(argc, argv);
 
     QApplication application(argc, argv);
+    Translations::install(application);
     QApplication::setApplicationName(BundleInfo::applicationName());
     QApplication::setOrganizationDomain(QStringLiteral("quorvane.org"));
     QApplication::setDesktopFileName(QLatin1String(BundleInfo::kIdentifier));

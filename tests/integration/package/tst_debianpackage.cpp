@@ -120,7 +120,8 @@ private Q_SLOTS:
               "/usr/share/icons/hicolor/scalable/apps/org.quorvane.Quorvane.svg",
               "/usr/share/icons/hicolor/48x48/apps/org.quorvane.Quorvane.png",
               "/usr/share/man/man1/quorvane.1.gz",
-              "/usr/share/dbus-1/interfaces/org.quorvane.Quorvane1.xml"}) {
+              "/usr/share/dbus-1/interfaces/org.quorvane.Quorvane1.xml",
+              "/usr/share/quorvane/translations/quorvane_de.qm"}) {
             QVERIFY2(files.contains(QLatin1String(expected)), expected);
         }
 

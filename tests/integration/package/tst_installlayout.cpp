@@ -58,7 +58,9 @@ private Q_SLOTS:
             QStringLiteral("share/icons/hicolor/scalable/apps/") + kId + QStringLiteral(".svg"),
             QStringLiteral("share/metainfo/org.quorvane.Quorvane.metainfo.xml"),
             QStringLiteral("share/man/man1/quorvane.1.gz"),
-            QStringLiteral("share/dbus-1/interfaces/org.quorvane.Quorvane1.xml")};
+            QStringLiteral("share/dbus-1/interfaces/org.quorvane.Quorvane1.xml"),
+            QStringLiteral("share/quorvane/translations/quorvane_de.qm"),
+            QStringLiteral("share/quorvane/translations/quorvane_en.qm")};
         for (int size : kIconSizes) {
             expected.insert(
                 QStringLiteral("share/icons/hicolor/%1x%1/apps/%2.png").arg(size).arg(kId));
