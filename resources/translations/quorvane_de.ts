@@ -146,6 +146,15 @@
     </message>
 </context>
 <context>
+    <name>ExportSaveDialog</name>
+    <message>
+        <source>%1 already exists.
+Do you want to replace it?</source>
+        <translation>%1 existiert bereits.
+Möchten Sie die Datei ersetzen?</translation>
+    </message>
+</context>
+<context>
     <name>GenericSettingsView</name>
     <message>
         <source>Tray</source>
