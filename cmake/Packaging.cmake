@@ -32,9 +32,10 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6, libqt6gui6, libqt6network6")
 # the icon theme is asked for first, and Qt's own texts (dialog buttons) in the user's language.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
     "qt6-xdgdesktopportal-platformtheme, xdg-desktop-portal, qt6-gtk-platformtheme, adwaita-icon-theme, qt6-translations-l10n")
-# Tray hosts that draw the front application's name beside the icon (the Ayatana label); other
-# trays show it in the tooltip only.
-set(CPACK_DEBIAN_PACKAGE_SUGGESTS "gnome-shell-extension-appindicator | ayatana-indicator-application")
+# Tray hosts that draw the front application's name beside the icon (the Ayatana label) through
+# the Ayatana application indicator service; other trays show it in the tooltip only (README).
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS
+    "xfce4-indicator-plugin | mate-indicator-applet, ayatana-indicator-application")
 
 # `cmake --install` and cpack take what the build made and build nothing themselves: packaging
 # reuses the build that the tests ran against (scripts/build.sh builds everything first), and a

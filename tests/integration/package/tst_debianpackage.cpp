@@ -80,8 +80,9 @@ private Q_SLOTS:
                                     "adwaita-icon-theme"}) {
             QVERIFY2(recommends.contains(QLatin1String(package)), qPrintable(recommends));
         }
-        QVERIFY(controlField(deb, QStringLiteral("Suggests"))
-                    .contains(QLatin1String("gnome-shell-extension-appindicator")));
+        QCOMPARE(controlField(deb, QStringLiteral("Suggests")),
+                 QStringLiteral("xfce4-indicator-plugin | mate-indicator-applet, "
+                                "ayatana-indicator-application"));
         // Stripped: the release build's debug information stays out of the package.
         const ProgramRun contents =
             ProgramRun::of(QStringLiteral("dpkg-deb"), {QStringLiteral("--contents"), deb});
