@@ -83,11 +83,21 @@ private Q_SLOTS:
         QCOMPARE(controlField(deb, QStringLiteral("Suggests")),
                  QStringLiteral("xfce4-indicator-plugin | mate-indicator-applet, "
                                 "ayatana-indicator-application"));
-        // Stripped: the release build's debug information stays out of the package.
+
         const ProgramRun contents =
             ProgramRun::of(QStringLiteral("dpkg-deb"), {QStringLiteral("--contents"), deb});
         QVERIFY2(contents.succeeded(), contents.report().constData());
-        QVERIFY2(contents.out.contains(" ./usr/bin/quorvane\n"), contents.out.constData());
+        for (const char* expected :
+             {"/usr/bin/quorvane", "/usr/share/applications/org.quorvane.Quorvane.desktop",
+              "/usr/share/metainfo/org.quorvane.Quorvane.metainfo.xml",
+              "/usr/share/icons/hicolor/scalable/apps/org.quorvane.Quorvane.svg",
+              "/usr/share/icons/hicolor/48x48/apps/org.quorvane.Quorvane.png",
+              "/usr/share/man/man1/quorvane.1.gz",
+              "/usr/share/dbus-1/interfaces/org.quorvane.Quorvane1.xml",
+              "/usr/share/quorvane/translations/quorvane_de.qm"}) {
+            const QByteArray entry = QByteArray(" .") + expected + '\n';
+            QVERIFY2(contents.out.contains(entry), expected);
+        }
     }
 
     void installsRunsAndUninstallsCleanly() {
@@ -115,16 +125,17 @@ private Q_SLOTS:
                 files.append(path);
             }
         }
-        for (const char* expected :
-             {"/usr/bin/quorvane", "/usr/share/applications/org.quorvane.Quorvane.desktop",
-              "/usr/share/metainfo/org.quorvane.Quorvane.metainfo.xml",
-              "/usr/share/icons/hicolor/scalable/apps/org.quorvane.Quorvane.svg",
-              "/usr/share/icons/hicolor/48x48/apps/org.quorvane.Quorvane.png",
-              "/usr/share/man/man1/quorvane.1.gz",
-              "/usr/share/dbus-1/interfaces/org.quorvane.Quorvane1.xml",
-              "/usr/share/quorvane/translations/quorvane_de.qm"}) {
-            QVERIFY2(files.contains(QLatin1String(expected)), expected);
-        }
+        // (Minimal systems may keep dpkg from unpacking manual pages: only what landed counts.)
+        QVERIFY2(files.contains(kProgram), listing.report().constData());
+        QVERIFY2(
+            files.contains(QStringLiteral("/usr/share/applications/org.quorvane.Quorvane.desktop")),
+            listing.report().constData());
+        // Stripped: the release build's debug information stays out of the package.
+        const ProgramRun sections = ProgramRun::of(QStringLiteral("readelf"),
+                                                   {QStringLiteral("--section-headers"), kProgram});
+        QVERIFY2(sections.succeeded() && sections.out.contains(" .text ") &&
+                     !sections.out.contains(".debug_info"),
+                 sections.report().constData());
 
         QVERIFY(QDBusConnection::sessionBus().isConnected());
         qputenv("QUORVANE_EXECUTABLE", kProgram.toUtf8());

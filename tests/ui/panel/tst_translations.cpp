@@ -1,6 +1,7 @@
 #include "PanelFixture.h"
 #include "common/BundleInfo.h"
 #include "common/Translations.h"
+#include "export/ActivatedTimeFormatter.h"
 #include "panel/ContentView.h"
 #include "panel/HistoryListView.h"
 
@@ -10,11 +11,10 @@
 #include <QTranslator>
 
 // The panel in the user's language, end to end: the compiled translations built into the
-// program, loaded for the locale as the program loads them at start, with ICU's durations in the
-// same locale. A language without a translation gets the English one, whose plural forms say
-// "1 process".
-// ICU writes a narrow no-break space between a number and "h" in French, a no-break space before
-// "min".
+// program, loaded for the locale as the program loads them at start, with ICU's durations and
+// the export's times in the same locale. A language without a translation gets the English one,
+// whose plural forms say "1 process". ICU writes a narrow no-break space between a number and "h"
+// in French and before AM/PM in English, a no-break space before "min" in French.
 #define NNBSP "\xE2\x80\xAF"
 #define NBSP "\xC2\xA0"
 
@@ -59,28 +59,32 @@ private Q_SLOTS:
         QTest::addColumn<QString>("oneProcess");
         QTest::addColumn<QString>("twoProcesses");
         QTest::addColumn<QString>("rowDescription");
+        QTest::addColumn<QString>("exportedTime");
         QTest::newRow("German") << "de_DE"
                                 << "Aktive Zeit"
                                 << "1 Prozess, neuester oben"
                                 << "2 Prozesse, neueste oben"
-                                << "A, aktiv seit 1 Std., 5 Min.";
+                                << "A, aktiv seit 1 Std., 5 Min."
+                                << "08:00:00";
         QTest::newRow("Austrian German, through German") << "de_AT"
                                                          << "Aktive Zeit"
                                                          << "1 Prozess, neuester oben"
                                                          << "2 Prozesse, neueste oben"
-                                                         << "A, aktiv seit 1 Std., 5 Min.";
+                                                         << "A, aktiv seit 1 Std., 5 Min."
+                                                         << "08:00:00";
         QTest::newRow("English") << "en_US"
                                  << "Time active"
                                  << "1 process, latest on top"
                                  << "2 processes, latest on top"
-                                 << "A, active 1 hr, 5 min";
+                                 << "A, active 1 hr, 5 min"
+                                 << QString::fromUtf8("8:00:00" NNBSP "AM");
         // No French translation: English texts, French durations.
         QTest::newRow("French, falling back to English")
             << "fr_FR"
             << "Time active"
             << "1 process, latest on top"
             << "2 processes, latest on top"
-            << QString::fromUtf8("A, active 1" NNBSP "h et 5" NBSP "min");
+            << QString::fromUtf8("A, active 1" NNBSP "h et 5" NBSP "min") << "08:00:00";
     }
 
     void panelSpeaksTheUsersLanguage() {
@@ -89,6 +93,7 @@ private Q_SLOTS:
         QFETCH(QString, oneProcess);
         QFETCH(QString, twoProcesses);
         QFETCH(QString, rowDescription);
+        QFETCH(QString, exportedTime);
         useLocale(locale);
         QVERIFY(Translations::install(*qApp, QLocale(locale)));
 
@@ -105,6 +110,8 @@ private Q_SLOTS:
         fixture.workspace.launch(PanelFixture::app(11, QStringLiteral("b"), 9));
         fixture.settle();
         QVERIFY2(hasLabel(view, twoProcesses), qPrintable(twoProcesses));
+        // The export writes the activation times in the session's locale too (TZ is UTC).
+        QCOMPARE(ActivatedTimeFormatter().format(PanelFixture::at(8)), exportedTime);
     }
 };
 
