@@ -1,5 +1,7 @@
 #include "X11Probe.h"
 
+#include <QFileInfo>
+#include <QHash>
 #include <QProcess>
 #include <QTest>
 
@@ -84,6 +86,12 @@ bool run(const QString& program, const QStringList& arguments) {
 }
 }  // namespace
 
+QString screenshotPath(const QString& what) {
+    const QFileInfo folder(qEnvironmentVariable("QUORVANE_TEST_TMP"));
+    return folder.absolutePath() + QLatin1Char('/') + folder.completeBaseName() + QLatin1Char('-') +
+           what + QStringLiteral(".png");
+}
+
 QImage takeScreenshot(const QString& path) {
     if (!run(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), path})) {
         return QImage();
@@ -110,6 +118,34 @@ QRect areaOfColour(const QImage& image, const QRect& area, QRgb colour) {
 
 bool xdotool(const QStringList& arguments) {
     return run(QStringLiteral("xdotool"), arguments);
+}
+
+std::optional<QRect> visibleWindowGeometry(const QStringList& search) {
+    QProcess xdotool;
+    xdotool.start(QStringLiteral("xdotool"),
+                  QStringList{QStringLiteral("search"), QStringLiteral("--onlyvisible")} + search +
+                      QStringList{QStringLiteral("getwindowgeometry"), QStringLiteral("--shell")});
+    if (!xdotool.waitForFinished(10000) || xdotool.exitCode() != 0) {
+        return std::nullopt;
+    }
+    // "WINDOW=…", "X=…", "Y=…", "WIDTH=…", "HEIGHT=…", "SCREEN=…" for each window found.
+    QHash<QByteArray, int> values;
+    for (const QByteArray& line : xdotool.readAllStandardOutput().split('\n')) {
+        const qsizetype equals = line.indexOf('=');
+        if (equals < 0) {
+            continue;
+        }
+        const QByteArray key = line.left(equals);
+        if (key == "WINDOW" && !values.isEmpty()) {
+            break;
+        }
+        values.insert(key, line.mid(equals + 1).toInt());
+    }
+    if (!values.contains("WIDTH") || !values.contains("HEIGHT")) {
+        return std::nullopt;
+    }
+    return QRect(values.value("X"), values.value("Y"), values.value("WIDTH"),
+                 values.value("HEIGHT"));
 }
 
 bool visibleWindowNamed(const QString& name) {

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 
 // What the X server itself says, on a connection of the test's own: window ancestry, selection
 // owners, screen contents. Independent of what Qt believes.
@@ -28,6 +29,10 @@ private:
     uint32_t m_resourceMask = 0;
 };
 
+// Where a test's screenshot goes: beside its temporary folder, named after the test and `what`
+// ("integration_shell_xfcetray-menu.png").
+QString screenshotPath(const QString& what);
+
 // The root window as the screen shows it, saved as PNG for a person to look at; the image
 // itself is returned for checks.
 QImage takeScreenshot(const QString& path);
@@ -37,6 +42,10 @@ QRect areaOfColour(const QImage& image, const QRect& area, QRgb colour);
 
 // Whether a visible window has exactly this title.
 bool visibleWindowNamed(const QString& name);
+
+// The first visible window that `xdotool search --onlyvisible` finds with these arguments
+// ("--class", "tint2"), in root-window pixels.
+std::optional<QRect> visibleWindowGeometry(const QStringList& search);
 
 // Runs xdotool with the arguments; true when it succeeded.
 bool xdotool(const QStringList& arguments);
