@@ -1,8 +1,12 @@
 #include "common/AppIcon.h"
 #include "common/BundleInfo.h"
+#include "common/Translations.h"
 #include "platform/CompositorProbeFactory.h"
+#include "platform/DesktopIconTheme.h"
 #include "platform/WorkspaceFactory.h"
 #include "platform/linux/FileManagerReveal.h"
+#include "platform/x11/X11TrayPanel.h"
+#include "platform/x11/XcbConnection.h"
 #include "scripting/ScriptingAdaptor.h"
 #include "shell/ApplicationModule.h"
 #include "shell/QuorvaneApp.h"
@@ -18,9 +22,12 @@
 // The tray application itself, loaded by the executable only when no command was given.
 extern "C" QUORVANE_APPLICATION_EXPORT int quorvaneApplicationMain(int argc, char* argv[]) {
     QApplication application(argc, argv);
+    Translations::install(application);
     QApplication::setApplicationName(BundleInfo::applicationName());
     QApplication::setOrganizationDomain(QStringLiteral("quorvane.org"));
     QApplication::setDesktopFileName(QLatin1String(BundleInfo::kIdentifier));
+    // Without a desktop-specific platform theme Qt would look for icons in hicolor alone.
+    useDesktopIconTheme();
     QApplication::setWindowIcon(AppIcon::icon());
     // Quorvane lives in the tray: closing its last window does not end it.
     QApplication::setQuitOnLastWindowClosed(false);
@@ -55,6 +62,13 @@ extern "C" QUORVANE_APPLICATION_EXPORT int quorvaneApplicationMain(int argc, cha
     parts.compositor = createCompositorProbe();
     parts.statusItem = [](QuorvaneApp&) {
         return std::make_unique<TrayPresence>(QDBusConnection::sessionBus());
+    };
+    parts.trayPanel = []() -> std::optional<QRect> {
+        if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+            return std::nullopt;
+        }
+        XcbConnection connection;
+        return trayPanelGeometry(connection);
     };
     parts.revealFile = [](const QString& path) {
         FileManagerReveal().reveal({QUrl::fromLocalFile(path)});
