@@ -1,8 +1,8 @@
 #pragma once
 
-// The tray application lives in a module of its own, next to the executable or under the
-// library folder, so that the command-line client (`quorvane front`, `history`...) starts without
-// loading the widget, GUI, X11 and GIO libraries it never uses.
+// The tray application lives in a module of its own, next to the executable in the build or in
+// libexec/quorvane once installed, so that the command-line client (`quorvane front`, `history`...)
+// starts without loading the widget, GUI, X11 and GIO libraries it never uses.
 #define QUORVANE_APPLICATION_EXPORT __attribute__((visibility("default")))
 
 namespace ApplicationModule {
