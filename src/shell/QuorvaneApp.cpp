@@ -125,6 +125,7 @@ QuorvaneApp::QuorvaneApp(Parts parts, QObject* parent)
     }
 
     m_panelWindow = std::make_unique<PanelWindow>();
+    m_panelWindow->setTrayPanel(m_trayPanel);
     m_panelWindow->setClock(m_clock.get());
     ContentView* content = createPanelContent();
     m_panelWindow->setContent(content);

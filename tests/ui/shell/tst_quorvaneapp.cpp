@@ -88,10 +88,11 @@ private Q_SLOTS:
     void shownByTheTraysPanelBeforeAnyClick_data() {
         QTest::addColumn<std::optional<QRect>>("trayPanel");
         QTest::addColumn<QRect>("expected");
-        // The offscreen screen is 800 x 800 and reserves no room for panels.
-        QTest::newRow("top") << std::optional(QRect(0, 0, 800, 30)) << QRect(430, 4, 370, 515);
+        // The offscreen screen is 800 x 800 and reserves no room for panels: the tray's panel
+        // is kept clear all the same, 4 px from its edge.
+        QTest::newRow("top") << std::optional(QRect(0, 0, 800, 30)) << QRect(430, 34, 370, 515);
         QTest::newRow("bottom") << std::optional(QRect(0, 770, 800, 30))
-                                << QRect(430, 281, 370, 515);
+                                << QRect(430, 251, 370, 515);
         QTest::newRow("unknown") << std::optional<QRect>() << QRect(430, 4, 370, 515);
     }
     void shownByTheTraysPanelBeforeAnyClick() {
