@@ -155,7 +155,8 @@ void QuorvaneApp::runStatusItemCommand(StatusItem::Command command) {
             openWindow(QLatin1String(kSettingsWindowId));
             return;
         case StatusItem::Command::Quit:
-            m_commands.confirmQuit();
+            // The question first only where the user asked for it.
+            m_commands.quit();
             return;
     }
 }
