@@ -14,13 +14,16 @@ constexpr int kMaxTransientDepth = 8;
 }  // namespace
 
 X11Workspace::X11Workspace(std::unique_ptr<XcbConnection> connection, QObject* parent)
-    : LinuxWorkspace(
-          // Asked only later, by a rescan: m_windows is made by then.
-          [this](quint64 window) { return m_windows.icon(static_cast<xcb_window_t>(window)); },
-          parent),
+    : Workspace(parent),
       m_connection(std::move(connection)),
-      m_windows(*m_connection) {
+      m_windows(*m_connection),
+      m_applications(
+          [this](quint64 window) { return m_windows.icon(static_cast<xcb_window_t>(window)); }) {
     connect(m_connection.get(), &XcbConnection::eventReceived, this, &X11Workspace::handleEvent);
+    connect(&m_applications, &LinuxApplications::applicationsChanged, this,
+            &Workspace::runningApplicationsChanged);
+    m_refreshTimer.setSingleShot(true);
+    connect(&m_refreshTimer, &QTimer::timeout, this, &X11Workspace::refreshNow);
 
     if (xcb_connection_t* c = m_connection->connection()) {
         const quint32 mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
@@ -29,10 +32,10 @@ X11Workspace::X11Workspace(std::unique_ptr<XcbConnection> connection, QObject* p
     }
     m_windowManager = m_windows.supportingWmCheck();
     refreshWindows();
-    applications().rescan();
+    m_applications.rescan();
     if (const auto active = m_windows.activeWindow(); active && *active != XCB_WINDOW_NONE) {
         if (const auto window = windowFor(*active); window && window->pid) {
-            m_frontmostPid = applications().applicationPid(*window->pid);
+            m_frontmostPid = m_applications.applicationPid(*window->pid);
             m_activatedPid = m_frontmostPid;
         }
     }
@@ -40,8 +43,28 @@ X11Workspace::X11Workspace(std::unique_ptr<XcbConnection> connection, QObject* p
 
 X11Workspace::~X11Workspace() = default;
 
+QList<RunningApplication> X11Workspace::runningApplications() const {
+    return m_applications.applications();
+}
+
 std::optional<RunningApplication> X11Workspace::frontmostApplication() const {
-    return applications().application(m_frontmostPid);
+    return m_applications.application(m_frontmostPid);
+}
+
+void X11Workspace::openApplication(const QUrl& bundleURL, LaunchCompletion completion) {
+    m_applications.launch(bundleURL, std::move(completion));
+}
+
+bool X11Workspace::activateFileViewerSelecting(const QList<QUrl>& urls) {
+    return m_applications.reveal(urls);
+}
+
+QIcon X11Workspace::iconForApplication(const QString& bundleIdentifier) const {
+    return m_applications.iconForApplication(bundleIdentifier);
+}
+
+bool X11Workspace::openURL(const QUrl& url) {
+    return m_applications.openURL(url);
 }
 
 void X11Workspace::handleEvent(const xcb_generic_event_t* event) {
@@ -61,9 +84,20 @@ void X11Workspace::handleEvent(const xcb_generic_event_t* event) {
     }
 }
 
-void X11Workspace::refresh() {
+void X11Workspace::scheduleRefresh() {
+    if (m_refreshTimer.isActive()) {
+        return;
+    }
+    const qint64 gap = kMinRefreshGap.count();
+    const qint64 since = m_sinceRefresh.isValid() ? m_sinceRefresh.elapsed() : gap;
+    m_refreshTimer.start(int(std::clamp<qint64>(gap - since, 0, gap)));
+}
+
+void X11Workspace::refreshNow() {
+    m_refreshTimer.stop();
+    m_sinceRefresh.start();
     refreshWindows();
-    applications().rescan();
+    m_applications.rescan();
     if (std::exchange(m_activationPending, false)) {
         handleActiveWindow(false);
     }
@@ -99,7 +133,7 @@ void X11Workspace::refreshWindows() {
     for (const X11Windows::Window& window : std::as_const(m_clientWindows)) {
         facts.append(window);
     }
-    applications().setWindows(facts);
+    m_applications.setWindows(facts);
 }
 
 // Without X-Resource a window names its own pid; init or a kernel thread in front would be a lie.
@@ -124,7 +158,7 @@ void X11Workspace::handleActiveWindow(bool mayWait) {
         m_frontmostPid = -1;
         return;
     }
-    const qint32 pid = applications().applicationPid(*window->pid);
+    const qint32 pid = m_applications.applicationPid(*window->pid);
     if (pid < 0 && mayWait) {
         // A window that just appeared: its application joins the list, at the next refresh,
         // before it is activated.
@@ -137,7 +171,7 @@ void X11Workspace::handleActiveWindow(bool mayWait) {
         return;
     }
     m_activatedPid = pid;
-    if (const auto app = applications().application(pid)) {
+    if (const auto app = m_applications.application(pid)) {
         Q_EMIT applicationActivated(*app);
     }
 }

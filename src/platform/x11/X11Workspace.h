@@ -1,12 +1,16 @@
 #pragma once
 
-#include "platform/linux/LinuxWorkspace.h"
+#include "platform/linux/LinuxApplications.h"
 #include "platform/x11/X11Windows.h"
+#include "tracking/Workspace.h"
 
+#include <QElapsedTimer>
 #include <QHash>
+#include <QTimer>
 
 #include <xcb/xcb.h>
 
+#include <chrono>
 #include <memory>
 
 class XcbConnection;
@@ -19,7 +23,7 @@ class XcbConnection;
 // change is always published, whole, before the activation that needs it. A window manager that
 // restarts, or a session without _NET_ACTIVE_WINDOW for a while, only pauses activations; a lost X
 // connection leaves the last list in place and stops tracking.
-class X11Workspace : public LinuxWorkspace {
+class X11Workspace : public Workspace {
     Q_OBJECT
 
 public:
@@ -27,12 +31,24 @@ public:
     explicit X11Workspace(std::unique_ptr<XcbConnection> connection, QObject* parent = nullptr);
     ~X11Workspace() override;
 
+    QList<RunningApplication> runningApplications() const override;
     std::optional<RunningApplication> frontmostApplication() const override;
+    void openApplication(const QUrl& bundleURL, LaunchCompletion completion) override;
+    bool activateFileViewerSelecting(const QList<QUrl>& urls) override;
+    QIcon iconForApplication(const QString& bundleIdentifier) const override;
+    bool openURL(const QUrl& url) override;
+
+    // Window-list changes are taken together: one refresh at once when the last was longer ago,
+    // else one when this much has passed since it. A storm of windows then costs a few refreshes
+    // a second instead of one per window.
+    static constexpr std::chrono::milliseconds kMinRefreshGap{100};
 
 private:
     void handleEvent(const xcb_generic_event_t* event);
+    // Asks for refreshNow(), coalesced with every other request until it runs.
+    void scheduleRefresh();
     // Re-reads the windows and rescans the applications, then settles a pending activation.
-    void refresh() override;
+    void refreshNow();
     // Re-reads _NET_CLIENT_LIST and the windows that joined it, and hands them on.
     void refreshWindows();
     // The windows, with any pid they claim but cannot own taken away.
@@ -46,7 +62,10 @@ private:
 
     std::unique_ptr<XcbConnection> m_connection;
     X11Windows m_windows;
+    LinuxApplications m_applications;
     ProcReader m_proc;
+    QTimer m_refreshTimer;
+    QElapsedTimer m_sinceRefresh;
     bool m_activationPending = false;
 
     QHash<xcb_window_t, X11Windows::Window> m_clientWindows;
