@@ -12,9 +12,9 @@ public:
 // A fixed answer: Wayland always composites; an offscreen or unknown platform never does.
 class FixedCompositorProbe final : public CompositorProbe {
 public:
-    explicit FixedCompositorProbe(bool active) : active_(active) {}
-    bool compositorActive() const override { return active_; }
+    explicit FixedCompositorProbe(bool active) : m_active(active) {}
+    bool compositorActive() const override { return m_active; }
 
 private:
-    bool active_;
+    bool m_active;
 };

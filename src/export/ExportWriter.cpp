@@ -48,29 +48,29 @@ std::optional<QString> replaceWhole(const QString& path, const QByteArray& bytes
 class SigpipeHeldBack {
 public:
     SigpipeHeldBack() {
-        sigemptyset(&sigpipe_);
-        sigaddset(&sigpipe_, SIGPIPE);
+        sigemptyset(&m_sigpipe);
+        sigaddset(&m_sigpipe, SIGPIPE);
         sigset_t pending;
         sigpending(&pending);
-        alreadyPending_ = sigismember(&pending, SIGPIPE) == 1;
-        pthread_sigmask(SIG_BLOCK, &sigpipe_, &previous_);
+        m_alreadyPending = sigismember(&pending, SIGPIPE) == 1;
+        pthread_sigmask(SIG_BLOCK, &m_sigpipe, &m_previous);
     }
     ~SigpipeHeldBack() {
         sigset_t pending;
         sigpending(&pending);
-        if (!alreadyPending_ && sigismember(&pending, SIGPIPE) == 1) {
+        if (!m_alreadyPending && sigismember(&pending, SIGPIPE) == 1) {
             const timespec now{};
-            sigtimedwait(&sigpipe_, nullptr, &now);
+            sigtimedwait(&m_sigpipe, nullptr, &now);
         }
-        pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+        pthread_sigmask(SIG_SETMASK, &m_previous, nullptr);
     }
     SigpipeHeldBack(const SigpipeHeldBack&) = delete;
     SigpipeHeldBack& operator=(const SigpipeHeldBack&) = delete;
 
 private:
-    sigset_t sigpipe_{};
-    sigset_t previous_{};
-    bool alreadyPending_ = false;
+    sigset_t m_sigpipe{};
+    sigset_t m_previous{};
+    bool m_alreadyPending = false;
 };
 
 std::optional<QString> writeAll(int fd, const QByteArray& bytes) {

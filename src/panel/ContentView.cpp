@@ -58,44 +58,45 @@ void setSymbol(QLabel* label, const QString& symbol, int size, const QColor& col
 ContentView::ContentView(Monitor& monitor, Preferences& preferences, const Clock& clock,
                          QWidget* parent)
     : QWidget(parent),
-      monitor_(monitor),
-      preferences_(preferences),
-      clock_(clock),
-      model_(new HistoryListModel(monitor, clock, this)),
-      exporter_(new HistoryExporter(clock, this)),
-      refreshTimer_(new QTimer(this)) {
+      m_monitor(monitor),
+      m_preferences(preferences),
+      m_clock(clock),
+      m_model(new HistoryListModel(monitor, clock, this)),
+      m_exporter(new HistoryExporter(clock, this)),
+      m_refreshTimer(new QTimer(this)) {
     setWindowTitle(BundleInfo::applicationName());
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(14, 14, 14, 14);
     layout->setSpacing(12);
     layout->addWidget(createHeader());
-    updateButton_ = new QPushButton(Symbols::icon(QStringLiteral("arrow.down.circle.fill")),
-                                    tr("Update available"), this);
-    updateButton_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    updateButton_->setMinimumHeight(32);
-    updateButton_->hide();
-    glassProminentButtonStyle(updateButton_, QColor(0xe0, 0x1b, 0x24));
-    connect(updateButton_, &QPushButton::clicked, this, [this] { run(commands_.checkForUpdates); });
-    layout->addWidget(updateButton_);
+    m_updateButton = new QPushButton(Symbols::icon(QStringLiteral("arrow.down.circle.fill")),
+                                     tr("Update available"), this);
+    m_updateButton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_updateButton->setMinimumHeight(32);
+    m_updateButton->hide();
+    glassProminentButtonStyle(m_updateButton, QColor(0xe0, 0x1b, 0x24));
+    connect(m_updateButton, &QPushButton::clicked, this,
+            [this] { run(m_commands.checkForUpdates); });
+    layout->addWidget(m_updateButton);
     layout->addWidget(createFilterBar());
     layout->addWidget(createListArea(), 1);
 
     // Ctrl+, and Ctrl+Q work while the panel is active, menu open or closed.
-    addAction(menu_->settingsAction());
-    addAction(menu_->quitAction());
+    addAction(m_menu->settingsAction());
+    addAction(m_menu->quitAction());
 
-    connect(menu_, &PanelMenu::exportRequested, this, [this](ExportFormat format) {
+    connect(m_menu, &PanelMenu::exportRequested, this, [this](ExportFormat format) {
         // The list as it is now; later changes to the history are not part of the file.
-        exporter_->exportData(monitor_.publishedProcesses(), format);
+        m_exporter->exportData(m_monitor.publishedProcesses(), format);
     });
 
-    refreshTimer_->setInterval(1000);
-    connect(refreshTimer_, &QTimer::timeout, this, &ContentView::tick);
+    m_refreshTimer->setInterval(1000);
+    connect(m_refreshTimer, &QTimer::timeout, this, &ContentView::tick);
 
-    connect(&monitor_, &Monitor::publishedProcessesChanged, this, &ContentView::updateFromMonitor);
-    connect(&monitor_, &Monitor::filterSettingsChanged, this, &ContentView::updateFilterBar);
-    preferences_.onChange(PreferenceKeys::windowSize, this, &ContentView::applyWindowSize);
-    fitTo(contentSize(preferences_.value(PreferenceKeys::windowSize)));
+    connect(&m_monitor, &Monitor::publishedProcessesChanged, this, &ContentView::updateFromMonitor);
+    connect(&m_monitor, &Monitor::filterSettingsChanged, this, &ContentView::updateFilterBar);
+    m_preferences.onChange(PreferenceKeys::windowSize, this, &ContentView::applyWindowSize);
+    fitTo(contentSize(m_preferences.value(PreferenceKeys::windowSize)));
     updateFilterBar();
     updateFromMonitor();
 }
@@ -108,37 +109,38 @@ QWidget* ContentView::createHeader() {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(10);
 
-    iconLabel_ = new QLabel(header);
-    iconLabel_->setFixedSize(34, 34);
+    m_iconLabel = new QLabel(header);
+    m_iconLabel->setFixedSize(34, 34);
     const QIcon computer = QIcon::fromTheme(QStringLiteral("computer"), AppIcon::icon());
-    iconLabel_->setPixmap(computer.pixmap(34, 34));
-    layout->addWidget(iconLabel_);
+    m_iconLabel->setPixmap(computer.pixmap(34, 34));
+    layout->addWidget(m_iconLabel);
 
     auto* titles = new QVBoxLayout;
     titles->setSpacing(0);
-    nameLabel_ = plainLabel(BundleInfo::applicationName(), header);
-    nameLabel_->setFont(scaledFont(font(), 1.25, QFont::DemiBold));
-    countLabel_ = plainLabel(QString(), header);
-    countLabel_->setFont(scaledFont(font(), 0.85));
-    countLabel_->setForegroundRole(QPalette::PlaceholderText);
-    titles->addWidget(nameLabel_);
-    titles->addWidget(countLabel_);
+    m_nameLabel = plainLabel(BundleInfo::applicationName(), header);
+    m_nameLabel->setFont(scaledFont(font(), 1.25, QFont::DemiBold));
+    m_countLabel = plainLabel(QString(), header);
+    m_countLabel->setFont(scaledFont(font(), 0.85));
+    m_countLabel->setForegroundRole(QPalette::PlaceholderText);
+    titles->addWidget(m_nameLabel);
+    titles->addWidget(m_countLabel);
     layout->addLayout(titles);
     layout->addStretch(1);
 
-    menu_ = new PanelMenu(monitor_, preferences_, this);
-    menuButton_ = new QToolButton(header);
-    menuButton_->setIcon(Symbols::icon(QStringLiteral("line.3.horizontal")));
-    menuButton_->setIconSize(QSize(14, 14));
-    menuButton_->setFixedSize(28, 28);
+    m_menu = new PanelMenu(m_monitor, m_preferences, this);
+    m_menuButton = new QToolButton(header);
+    m_menuButton->setIcon(Symbols::icon(QStringLiteral("line.3.horizontal")));
+    m_menuButton->setIconSize(QSize(14, 14));
+    m_menuButton->setFixedSize(28, 28);
     // Opened by hand rather than through setMenu, which would draw a menu arrow on the round
     // button.
-    connect(menuButton_, &QToolButton::clicked, this,
-            [this] { menu_->popup(menuButton_->mapToGlobal(QPoint(0, menuButton_->height()))); });
-    menuButton_->setToolTip(tr("Menu"));
-    menuButton_->setAccessibleName(tr("Menu"));
-    glassButtonStyle(menuButton_);
-    layout->addWidget(menuButton_);
+    connect(m_menuButton, &QToolButton::clicked, this, [this] {
+        m_menu->popup(m_menuButton->mapToGlobal(QPoint(0, m_menuButton->height())));
+    });
+    m_menuButton->setToolTip(tr("Menu"));
+    m_menuButton->setAccessibleName(tr("Menu"));
+    glassButtonStyle(m_menuButton);
+    layout->addWidget(m_menuButton);
     return header;
 }
 
@@ -154,32 +156,32 @@ QWidget* ContentView::createFilterBar() {
     auto* segmentLayout = new QHBoxLayout(segments);
     segmentLayout->setContentsMargins(0, 0, 0, 0);
     segmentLayout->setSpacing(0);
-    processTypeGroup_ = new QButtonGroup(this);
-    processTypeGroup_->setExclusive(true);
+    m_processTypeGroup = new QButtonGroup(this);
+    m_processTypeGroup->setExclusive(true);
     for (const auto& [type, raw] : EnumRawValues<Monitor::ProcessType>::cases()) {
         auto* button = new QPushButton(raw, segments);
         button->setCheckable(true);
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         button->setObjectName(QStringLiteral("segment"));
-        processTypeGroup_->addButton(button, static_cast<int>(type));
+        m_processTypeGroup->addButton(button, static_cast<int>(type));
         segmentLayout->addWidget(button);
     }
-    connect(processTypeGroup_, &QButtonGroup::idClicked, this,
-            [this](int id) { monitor_.setProcessType(static_cast<Monitor::ProcessType>(id)); });
+    connect(m_processTypeGroup, &QButtonGroup::idClicked, this,
+            [this](int id) { m_monitor.setProcessType(static_cast<Monitor::ProcessType>(id)); });
     layout->addWidget(segments);
     layout->addStretch(1);
 
-    regularOnly_ = new QCheckBox(tr("Regular apps only"), bar);
-    regularOnly_->setFont(scaledFont(font(), 0.85));
-    connect(regularOnly_, &QCheckBox::toggled, this,
-            [this](bool checked) { monitor_.setShowRegularAppsOnly(checked); });
-    layout->addWidget(regularOnly_);
+    m_regularOnly = new QCheckBox(tr("Regular apps only"), bar);
+    m_regularOnly->setFont(scaledFont(font(), 0.85));
+    connect(m_regularOnly, &QCheckBox::toggled, this,
+            [this](bool checked) { m_monitor.setShowRegularAppsOnly(checked); });
+    layout->addWidget(m_regularOnly);
     return bar;
 }
 
 QWidget* ContentView::createListArea() {
     auto* area = new QWidget(this);
-    listArea_ = area;
+    m_listArea = area;
     area->installEventFilter(this);
     auto* layout = new QVBoxLayout(area);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -192,29 +194,29 @@ QWidget* ContentView::createListArea() {
     auto* processHeading = plainLabel(tr("Process"), area);
     processHeading->setFont(headingFont);
     processHeading->setForegroundRole(QPalette::PlaceholderText);
-    timeActiveHeading_ = plainLabel(tr("Time active"), area);
-    timeActiveHeading_->setFont(headingFont);
-    timeActiveHeading_->setForegroundRole(QPalette::PlaceholderText);
+    m_timeActiveHeading = plainLabel(tr("Time active"), area);
+    m_timeActiveHeading->setFont(headingFont);
+    m_timeActiveHeading->setForegroundRole(QPalette::PlaceholderText);
     headings->addWidget(processHeading);
     headings->addStretch(1);
-    headings->addWidget(timeActiveHeading_);
+    headings->addWidget(m_timeActiveHeading);
     layout->addLayout(headings);
 
-    stack_ = new QStackedWidget(area);
-    auto* listPage = new QWidget(stack_);
+    m_stack = new QStackedWidget(area);
+    auto* listPage = new QWidget(m_stack);
     auto* listLayout = new QVBoxLayout(listPage);
     listLayout->setContentsMargins(0, 0, 0, 0);
     listLayout->setSpacing(0);
-    list_ = new HistoryListView(monitor_, *model_, listPage);
-    listLayout->addWidget(list_, 1);
+    m_list = new HistoryListView(m_monitor, *m_model, listPage);
+    listLayout->addWidget(m_list, 1);
     auto* hint = new QHBoxLayout;
     hint->setContentsMargins(14, 8, 14, 8);
     hint->addStretch(1);
     const QFont captionFont = scaledFont(font(), 0.85);
-    hintSymbol_ = new QLabel(listPage);
-    hintSymbol_->setObjectName(QStringLiteral("hintSymbol"));
-    hintSymbol_->setFont(captionFont);
-    hint->addWidget(hintSymbol_);
+    m_hintSymbol = new QLabel(listPage);
+    m_hintSymbol->setObjectName(QStringLiteral("hintSymbol"));
+    m_hintSymbol->setFont(captionFont);
+    hint->addWidget(m_hintSymbol);
     auto* hintText = plainLabel(
         tr("Click an app to show it in the file manager. Right-click for more options."), listPage);
     hintText->setForegroundRole(QPalette::PlaceholderText);
@@ -224,13 +226,13 @@ QWidget* ContentView::createListArea() {
     hint->addWidget(hintText);
     hint->addStretch(1);
     listLayout->addLayout(hint);
-    stack_->addWidget(listPage);
+    m_stack->addWidget(listPage);
 
-    auto* emptyPage = new QWidget(stack_);
+    auto* emptyPage = new QWidget(m_stack);
     auto* emptyLayout = new QVBoxLayout(emptyPage);
     emptyLayout->addStretch(1);
-    emptySymbol_ = new QLabel(emptyPage);
-    emptySymbol_->setAlignment(Qt::AlignCenter);
+    m_emptySymbol = new QLabel(emptyPage);
+    m_emptySymbol->setAlignment(Qt::AlignCenter);
     auto* emptyTitle = plainLabel(tr("Nothing Here Yet"), emptyPage);
     emptyTitle->setObjectName(QStringLiteral("emptyTitle"));
     emptyTitle->setFont(scaledFont(font(), 1.4, QFont::Bold));
@@ -240,13 +242,13 @@ QWidget* ContentView::createListArea() {
     emptyText->setAlignment(Qt::AlignCenter);
     emptyText->setWordWrap(true);
     emptyText->setForegroundRole(QPalette::PlaceholderText);
-    emptyLayout->addWidget(emptySymbol_);
+    emptyLayout->addWidget(m_emptySymbol);
     emptyLayout->addSpacing(8);
     emptyLayout->addWidget(emptyTitle);
     emptyLayout->addWidget(emptyText);
     emptyLayout->addStretch(1);
-    stack_->addWidget(emptyPage);
-    layout->addWidget(stack_, 1);
+    m_stack->addWidget(emptyPage);
+    layout->addWidget(m_stack, 1);
     updateSymbols();
     return area;
 }
@@ -255,9 +257,9 @@ void ContentView::updateSymbols() {
     // The view's own palette: a change reaches this view before its labels.
     const QColor color = palette().color(QPalette::PlaceholderText);
     // The mouse stands as tall as the hint's line, so it reads as a picture, not a letter.
-    setSymbol(hintSymbol_, QStringLiteral("computermouse"),
-              QFontMetrics(hintSymbol_->font()).height(), color);
-    setSymbol(emptySymbol_, QStringLiteral("clock.arrow.circlepath"), 40, color);
+    setSymbol(m_hintSymbol, QStringLiteral("computermouse"),
+              QFontMetrics(m_hintSymbol->font()).height(), color);
+    setSymbol(m_emptySymbol, QStringLiteral("clock.arrow.circlepath"), 40, color);
 }
 
 void ContentView::changeEvent(QEvent* event) {
@@ -268,56 +270,56 @@ void ContentView::changeEvent(QEvent* event) {
 }
 
 bool ContentView::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == listArea_ && event->type() == QEvent::Paint) {
+    if (watched == m_listArea && event->type() == QEvent::Paint) {
         // The list sits on a rounded sheet of the palette's base colour, so it stands apart from
         // the panel in light and dark themes alike.
-        QPainter painter(listArea_);
+        QPainter painter(m_listArea);
         painter.setRenderHint(QPainter::Antialiasing);
         QPainterPath path;
-        path.addRoundedRect(QRectF(listArea_->rect()), 18, 18);
-        painter.fillPath(path, listArea_->palette().color(QPalette::Base));
+        path.addRoundedRect(QRectF(m_listArea->rect()), 18, 18);
+        painter.fillPath(path, m_listArea->palette().color(QPalette::Base));
         return true;
     }
     return QWidget::eventFilter(watched, event);
 }
 
 void ContentView::setCommands(const PanelCommands& commands) {
-    commands_ = commands;
-    menu_->setCommands(commands);
+    m_commands = commands;
+    m_menu->setCommands(commands);
     updateUpdateButton();
 }
 
 void ContentView::setUpdateAvailable(bool available) {
-    updateAvailable_ = available;
+    m_updateAvailable = available;
     updateUpdateButton();
 }
 
 void ContentView::updateUpdateButton() {
-    updateButton_->setVisible(updateAvailable_ && static_cast<bool>(commands_.checkForUpdates));
+    m_updateButton->setVisible(m_updateAvailable && static_cast<bool>(m_commands.checkForUpdates));
 }
 
 void ContentView::updateFromMonitor() {
-    const qsizetype count = monitor_.publishedProcesses().size();
-    countLabel_->setText(tr("%1 processes, latest on top").arg(count));
-    stack_->setCurrentIndex(count == 0 ? 1 : 0);
+    const qsizetype count = m_monitor.publishedProcesses().size();
+    m_countLabel->setText(tr("%1 processes, latest on top").arg(count));
+    m_stack->setCurrentIndex(count == 0 ? 1 : 0);
 }
 
 void ContentView::updateFilterBar() {
-    const Monitor::ProcessType type = monitor_.processType();
-    if (QAbstractButton* button = processTypeGroup_->button(static_cast<int>(type))) {
-        const QSignalBlocker blocker(processTypeGroup_);
+    const Monitor::ProcessType type = m_monitor.processType();
+    if (QAbstractButton* button = m_processTypeGroup->button(static_cast<int>(type))) {
+        const QSignalBlocker blocker(m_processTypeGroup);
         button->setChecked(true);
     }
     {
-        const QSignalBlocker blocker(regularOnly_);
-        regularOnly_->setChecked(monitor_.showRegularAppsOnly());
+        const QSignalBlocker blocker(m_regularOnly);
+        m_regularOnly->setChecked(m_monitor.showRegularAppsOnly());
     }
     // Stopped rows show no time, so neither does the heading.
-    timeActiveHeading_->setVisible(type != Monitor::ProcessType::Stopped);
+    m_timeActiveHeading->setVisible(type != Monitor::ProcessType::Stopped);
 }
 
 void ContentView::applyWindowSize() {
-    const QSize size = contentSize(preferences_.value(PreferenceKeys::windowSize));
+    const QSize size = contentSize(m_preferences.value(PreferenceKeys::windowSize));
     if (size == this->size() && maximumSize() == size) {
         return;
     }
@@ -339,21 +341,21 @@ void ContentView::showEvent(QShowEvent* event) {
     if (event->spontaneous()) {
         return;
     }
-    run(commands_.dismissAbout);
-    run(commands_.closeSettingsWindow);
-    run(commands_.checkIfDue);
-    list_->scrollToTop();
-    refreshTimer_->start();
+    run(m_commands.dismissAbout);
+    run(m_commands.closeSettingsWindow);
+    run(m_commands.checkIfDue);
+    m_list->scrollToTop();
+    m_refreshTimer->start();
 }
 
 void ContentView::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
     if (!event->spontaneous()) {
-        refreshTimer_->stop();
+        m_refreshTimer->stop();
     }
 }
 
 void ContentView::tick() {
-    const auto [first, last] = list_->visibleRows();
-    model_->refreshTimeActive(first, last);
+    const auto [first, last] = m_list->visibleRows();
+    m_model->refreshTimeActive(first, last);
 }

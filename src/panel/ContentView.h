@@ -39,10 +39,10 @@ public:
     // The updater's flag; the button shows only while it is set and checkForUpdates is wired.
     void setUpdateAvailable(bool available);
 
-    PanelMenu* panelMenu() const { return menu_; }
-    HistoryListView* listView() const { return list_; }
-    HistoryListModel* listModel() const { return model_; }
-    HistoryExporter* exporter() const { return exporter_; }
+    PanelMenu* panelMenu() const { return m_menu; }
+    HistoryListView* listView() const { return m_list; }
+    HistoryListModel* listModel() const { return m_model; }
+    HistoryExporter* exporter() const { return m_exporter; }
 
 Q_SIGNALS:
     // The panel size setting changed; the window hosting the panel resizes to this content size.
@@ -66,27 +66,27 @@ private:
     void updateUpdateButton();
     void tick();
 
-    Monitor& monitor_;
-    Preferences& preferences_;
-    const Clock& clock_;
-    PanelCommands commands_;
-    bool updateAvailable_ = false;
+    Monitor& m_monitor;
+    Preferences& m_preferences;
+    const Clock& m_clock;
+    PanelCommands m_commands;
+    bool m_updateAvailable = false;
 
-    HistoryListModel* model_;
-    HistoryExporter* exporter_;
-    PanelMenu* menu_ = nullptr;
-    QLabel* iconLabel_ = nullptr;
-    QLabel* nameLabel_ = nullptr;
-    QLabel* countLabel_ = nullptr;
-    QToolButton* menuButton_ = nullptr;
-    QPushButton* updateButton_ = nullptr;
-    QButtonGroup* processTypeGroup_ = nullptr;
-    QCheckBox* regularOnly_ = nullptr;
-    QWidget* listArea_ = nullptr;
-    QLabel* timeActiveHeading_ = nullptr;
-    QLabel* hintSymbol_ = nullptr;
-    QLabel* emptySymbol_ = nullptr;
-    QStackedWidget* stack_ = nullptr;
-    HistoryListView* list_ = nullptr;
-    QTimer* refreshTimer_;
+    HistoryListModel* m_model;
+    HistoryExporter* m_exporter;
+    PanelMenu* m_menu = nullptr;
+    QLabel* m_iconLabel = nullptr;
+    QLabel* m_nameLabel = nullptr;
+    QLabel* m_countLabel = nullptr;
+    QToolButton* m_menuButton = nullptr;
+    QPushButton* m_updateButton = nullptr;
+    QButtonGroup* m_processTypeGroup = nullptr;
+    QCheckBox* m_regularOnly = nullptr;
+    QWidget* m_listArea = nullptr;
+    QLabel* m_timeActiveHeading = nullptr;
+    QLabel* m_hintSymbol = nullptr;
+    QLabel* m_emptySymbol = nullptr;
+    QStackedWidget* m_stack = nullptr;
+    HistoryListView* m_list = nullptr;
+    QTimer* m_refreshTimer;
 };

@@ -9,7 +9,7 @@
 #include <QStandardPaths>
 
 HistoryExporter::HistoryExporter(const Clock& clock, QObject* parent)
-    : QObject(parent), clock_(clock) {}
+    : QObject(parent), m_clock(clock) {}
 
 QFileDialog* HistoryExporter::exportData(const QList<TrackedApp>& panelList, ExportFormat format) {
     // A top-level dialog: the panel is a popup that closes when focus leaves it.
@@ -23,13 +23,13 @@ QFileDialog* HistoryExporter::exportData(const QList<TrackedApp>& panelList, Exp
     // Without a documents folder the dialog would open wherever the process was started.
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     dialog->setDirectory(QFileInfo(documents).isDir() ? documents : QDir::homePath());
-    dialog->selectFile(PersistManager::defaultFileName(clock_.now(), format));
+    dialog->selectFile(PersistManager::defaultFileName(m_clock.now(), format));
     connect(
         dialog, &QFileDialog::fileSelected, this, [this, panelList, format](const QString& path) {
             if (path.isEmpty()) {
                 return;
             }
-            const bool saved = PersistManager::saveExport(panelList, format, path, timeFormatter_);
+            const bool saved = PersistManager::saveExport(panelList, format, path, m_timeFormatter);
             Q_EMIT exportFinished(path, saved);
         });
     dialog->setWindowModality(Qt::NonModal);

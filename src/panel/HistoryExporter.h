@@ -28,6 +28,6 @@ Q_SIGNALS:
     void exportFinished(const QString& path, bool saved);
 
 private:
-    const Clock& clock_;
-    ActivatedTimeFormatter timeFormatter_;
+    const Clock& m_clock;
+    ActivatedTimeFormatter m_timeFormatter;
 };

@@ -6,23 +6,23 @@
 #include <QSet>
 
 HistoryListModel::HistoryListModel(Monitor& monitor, const Clock& clock, QObject* parent)
-    : QAbstractListModel(parent), monitor_(monitor), clock_(clock) {
-    rows_ = monitor_.publishedProcesses();
-    connect(&monitor_, &Monitor::publishedProcessesChanged, this,
-            [this] { synchronize(monitor_.publishedProcesses()); });
+    : QAbstractListModel(parent), m_monitor(monitor), m_clock(clock) {
+    m_rows = m_monitor.publishedProcesses();
+    connect(&m_monitor, &Monitor::publishedProcessesChanged, this,
+            [this] { synchronize(m_monitor.publishedProcesses()); });
 }
 
 HistoryListModel::~HistoryListModel() = default;
 
 int HistoryListModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+    return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
 }
 
 QVariant HistoryListModel::data(const QModelIndex& index, int role) const {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) {
         return {};
     }
-    const TrackedApp& app = rows_.at(index.row());
+    const TrackedApp& app = m_rows.at(index.row());
     switch (role) {
         case Qt::DisplayRole:
             return app.running ? app.name : tr("%1 (stopped)").arg(app.name);
@@ -37,7 +37,7 @@ QVariant HistoryListModel::data(const QModelIndex& index, int role) const {
         case IconRole:
             return app.icon ? QVariant(*app.icon) : QVariant();
         case TimeActiveRole:
-            return app.running ? timeFormatter_.format(app.startDate, clock_.now()) : QVariant();
+            return app.running ? m_timeFormatter.format(app.startDate, m_clock.now()) : QVariant();
         case CanRelaunchRole:
             return !app.running && app.bundleURL &&
                    app.activationPolicy == ActivationPolicy::Regular;
@@ -53,15 +53,15 @@ void HistoryListModel::refreshTimeActive(int first, int last) {
     last = std::min(last, rowCount() - 1);
     const QList<int> roles{TimeActiveRole, Qt::AccessibleTextRole};
     for (int row = first; row <= last; ++row) {
-        if (rows_.at(row).running) {
+        if (m_rows.at(row).running) {
             Q_EMIT dataChanged(index(row), index(row), roles);
         }
     }
 }
 
 int HistoryListModel::rowOf(const QUuid& id, int from) const {
-    for (int row = from; row < rows_.size(); ++row) {
-        if (rows_.at(row).id == id) {
+    for (int row = from; row < m_rows.size(); ++row) {
+        if (m_rows.at(row).id == id) {
             return row;
         }
     }
@@ -74,30 +74,30 @@ void HistoryListModel::synchronize(const QList<TrackedApp>& published) {
     for (const TrackedApp& app : published) {
         wanted.insert(app.id);
     }
-    for (int row = static_cast<int>(rows_.size()) - 1; row >= 0; --row) {
-        if (!wanted.contains(rows_.at(row).id)) {
+    for (int row = static_cast<int>(m_rows.size()) - 1; row >= 0; --row) {
+        if (!wanted.contains(m_rows.at(row).id)) {
             beginRemoveRows({}, row, row);
-            rows_.removeAt(row);
+            m_rows.removeAt(row);
             endRemoveRows();
         }
     }
     // Rows before `row` already match; bring the wanted record to `row` by a move or an insert.
     for (int row = 0; row < published.size(); ++row) {
         const TrackedApp& wantedApp = published.at(row);
-        if (row >= rows_.size() || rows_.at(row).id != wantedApp.id) {
+        if (row >= m_rows.size() || m_rows.at(row).id != wantedApp.id) {
             const int from = rowOf(wantedApp.id, row + 1);
             if (from < 0) {
                 beginInsertRows({}, row, row);
-                rows_.insert(row, wantedApp);
+                m_rows.insert(row, wantedApp);
                 endInsertRows();
                 continue;
             }
             beginMoveRows({}, from, from, {}, row);
-            rows_.move(from, row);
+            m_rows.move(from, row);
             endMoveRows();
         }
-        if (rows_.at(row).running != wantedApp.running) {
-            rows_[row] = wantedApp;
+        if (m_rows.at(row).running != wantedApp.running) {
+            m_rows[row] = wantedApp;
             Q_EMIT dataChanged(index(row), index(row));
         }
     }

@@ -31,7 +31,7 @@ public:
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
-    const TrackedApp& app(int row) const { return rows_.at(row); }
+    const TrackedApp& app(int row) const { return m_rows.at(row); }
 
     // The one-second tick: tells the views that the time-active text of the running rows among
     // first..last changed. Stopped rows are left alone.
@@ -41,8 +41,8 @@ private:
     void synchronize(const QList<TrackedApp>& published);
     int rowOf(const QUuid& id, int from) const;
 
-    Monitor& monitor_;
-    const Clock& clock_;
-    TimeActiveFormatter timeFormatter_;
-    QList<TrackedApp> rows_;
+    Monitor& m_monitor;
+    const Clock& m_clock;
+    TimeActiveFormatter m_timeFormatter;
+    QList<TrackedApp> m_rows;
 };

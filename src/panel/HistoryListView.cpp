@@ -11,9 +11,9 @@
 #include <QPointer>
 
 HistoryListView::HistoryListView(Monitor& monitor, HistoryListModel& model, QWidget* parent)
-    : QListView(parent), monitor_(monitor), model_(model), row_(new ProcessRow(this)) {
-    setModel(&model_);
-    setItemDelegate(row_);
+    : QListView(parent), m_monitor(monitor), m_model(model), m_row(new ProcessRow(this)) {
+    setModel(&m_model);
+    setItemDelegate(m_row);
     setMouseTracking(true);
     viewport()->setAttribute(Qt::WA_Hover);
     setSelectionMode(QAbstractItemView::NoSelection);
@@ -28,12 +28,13 @@ HistoryListView::HistoryListView(Monitor& monitor, HistoryListModel& model, QWid
 }
 
 std::pair<int, int> HistoryListView::visibleRows() const {
-    if (model_.rowCount() == 0) {
+    if (m_model.rowCount() == 0) {
         return {-1, -2};
     }
     const QModelIndex top = indexAt(QPoint(1, 1));
     const QModelIndex bottom = indexAt(QPoint(1, viewport()->height() - 1));
-    return {top.isValid() ? top.row() : 0, bottom.isValid() ? bottom.row() : model_.rowCount() - 1};
+    return {top.isValid() ? top.row() : 0,
+            bottom.isValid() ? bottom.row() : m_model.rowCount() - 1};
 }
 
 bool HistoryListView::isOnRestartButton(const QModelIndex& index, const QPoint& position) const {
@@ -44,18 +45,18 @@ bool HistoryListView::isOnRestartButton(const QModelIndex& index, const QPoint& 
     initViewItemOption(&option);
     option.rect = visualRect(index);
     option.state |= QStyle::State_MouseOver;
-    return row_->restartButtonRect(option, index).contains(position);
+    return m_row->restartButtonRect(option, index).contains(position);
 }
 
 void HistoryListView::mousePressEvent(QMouseEvent* event) {
-    pressed_ = indexAt(event->position().toPoint());
+    m_pressed = indexAt(event->position().toPoint());
     QListView::mousePressEvent(event);
 }
 
 void HistoryListView::mouseReleaseEvent(QMouseEvent* event) {
     const QModelIndex index = indexAt(event->position().toPoint());
-    const bool sameRow = index.isValid() && index == pressed_;
-    pressed_ = QPersistentModelIndex();
+    const bool sameRow = index.isValid() && index == m_pressed;
+    m_pressed = QPersistentModelIndex();
     QListView::mouseReleaseEvent(event);
     if (!sameRow || event->button() != Qt::LeftButton) {
         return;
@@ -110,8 +111,8 @@ QMenu* HistoryListView::createContextMenu(const QModelIndex& index) {
                     [this, executableURL] { revealURL(executableURL); });
     menu->addSeparator();
     // The record, not the row: the row may be gone or moved by the time the item is chosen.
-    const TrackedApp app = model_.app(index.row());
-    menu->addAction(tr("Remove from monitoring"), this, [this, app] { monitor_.exclude(app); });
+    const TrackedApp app = m_model.app(index.row());
+    menu->addAction(tr("Remove from monitoring"), this, [this, app] { m_monitor.exclude(app); });
     return menu;
 }
 
@@ -120,7 +121,7 @@ void HistoryListView::reveal(const QModelIndex& index) {
 }
 
 void HistoryListView::revealURL(const QUrl& url) {
-    if (url.isEmpty() || !monitor_.workspace().activateFileViewerSelecting({url})) {
+    if (url.isEmpty() || !m_monitor.workspace().activateFileViewerSelecting({url})) {
         logError(QStringLiteral("Could not open the directory"));
     }
 }
@@ -129,7 +130,7 @@ void HistoryListView::relaunch(const QModelIndex& index) {
     if (!index.data(HistoryListModel::CanRelaunchRole).toBool()) {
         return;
     }
-    const std::optional<QUrl> bundleURL = model_.app(index.row()).bundleURL;
+    const std::optional<QUrl> bundleURL = m_model.app(index.row()).bundleURL;
     // A failed launch changes nothing: the history shows the application once it really runs.
-    monitor_.workspace().openApplication(*bundleURL, [](const std::optional<QString>&) {});
+    m_monitor.workspace().openApplication(*bundleURL, [](const std::optional<QString>&) {});
 }

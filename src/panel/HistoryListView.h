@@ -36,8 +36,8 @@ private:
     void revealURL(const QUrl& url);
     bool isOnRestartButton(const QModelIndex& index, const QPoint& position) const;
 
-    Monitor& monitor_;
-    HistoryListModel& model_;
-    ProcessRow* row_;
-    QPersistentModelIndex pressed_;
+    Monitor& m_monitor;
+    HistoryListModel& m_model;
+    ProcessRow* m_row;
+    QPersistentModelIndex m_pressed;
 };

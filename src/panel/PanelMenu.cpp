@@ -24,92 +24,92 @@ QString menuEscaped(QString text) {
 }  // namespace
 
 PanelMenu::PanelMenu(Monitor& monitor, Preferences& preferences, QWidget* parent)
-    : QMenu(parent), monitor_(monitor), preferences_(preferences) {
+    : QMenu(parent), m_monitor(monitor), m_preferences(preferences) {
     setAccessibleName(tr("Menu"));
 
-    sizeMenu_ =
+    m_sizeMenu =
         addMenu(Symbols::icon(QStringLiteral("rectangle.expand.vertical")), tr("Panel Size"));
-    sizeGroup_ = new QActionGroup(this);
-    sizeGroup_->setExclusive(true);
+    m_sizeGroup = new QActionGroup(this);
+    m_sizeGroup->setExclusive(true);
     for (const auto& [size, raw] : EnumRawValues<WindowSize>::cases()) {
-        QAction* action = sizeMenu_->addAction(raw);
+        QAction* action = m_sizeMenu->addAction(raw);
         action->setCheckable(true);
         action->setData(raw);
-        sizeGroup_->addAction(action);
+        m_sizeGroup->addAction(action);
         connect(action, &QAction::triggered, this, [this, size = size] {
-            if (preferences_.value(PreferenceKeys::windowSize) != size) {
-                preferences_.setValue(PreferenceKeys::windowSize, size);
+            if (m_preferences.value(PreferenceKeys::windowSize) != size) {
+                m_preferences.setValue(PreferenceKeys::windowSize, size);
             }
         });
     }
 
-    exportMenu_ =
+    m_exportMenu =
         addMenu(Symbols::icon(QStringLiteral("square.and.arrow.up")), tr("Export History"));
     for (const auto& [format, raw] : EnumRawValues<ExportFormat>::cases()) {
-        connect(exportMenu_->addAction(raw), &QAction::triggered, this,
+        connect(m_exportMenu->addAction(raw), &QAction::triggered, this,
                 [this, format = format] { Q_EMIT exportRequested(format); });
     }
 
     addSeparator();
-    introductionAction_ = addAction(Symbols::icon(QStringLiteral("questionmark.circle")),
-                                    tr("Show Introduction"), this, &PanelMenu::showIntroduction);
-    aboutAction_ = addAction(Symbols::icon(QStringLiteral("info.circle")), QString(), this,
-                             &PanelMenu::showAbout);
-    settingsAction_ = addAction(Symbols::icon(QStringLiteral("gear")), tr("Settings…"), this,
-                                &PanelMenu::showSettingsCommand);
-    settingsAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
+    m_introductionAction = addAction(Symbols::icon(QStringLiteral("questionmark.circle")),
+                                     tr("Show Introduction"), this, &PanelMenu::showIntroduction);
+    m_aboutAction = addAction(Symbols::icon(QStringLiteral("info.circle")), QString(), this,
+                              &PanelMenu::showAbout);
+    m_settingsAction = addAction(Symbols::icon(QStringLiteral("gear")), tr("Settings…"), this,
+                                 &PanelMenu::showSettingsCommand);
+    m_settingsAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
     addSeparator();
-    quitAction_ =
+    m_quitAction =
         addAction(Symbols::icon(QStringLiteral("power")), QString(), this, &PanelMenu::quitCommand);
-    quitAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    m_quitAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     // The panel adds these two actions to itself, so the keys work in its whole window.
-    settingsAction_->setShortcutContext(Qt::WindowShortcut);
-    quitAction_->setShortcutContext(Qt::WindowShortcut);
+    m_settingsAction->setShortcutContext(Qt::WindowShortcut);
+    m_quitAction->setShortcutContext(Qt::WindowShortcut);
 
-    connect(&monitor_, &Monitor::publishedProcessesChanged, this, &PanelMenu::refresh);
-    preferences_.onChange(PreferenceKeys::windowSize, this, &PanelMenu::refresh);
+    connect(&m_monitor, &Monitor::publishedProcessesChanged, this, &PanelMenu::refresh);
+    m_preferences.onChange(PreferenceKeys::windowSize, this, &PanelMenu::refresh);
     connect(this, &QMenu::aboutToShow, this, &PanelMenu::refresh);
     refresh();
 }
 
 void PanelMenu::setCommands(const PanelCommands& commands) {
-    commands_ = commands;
+    m_commands = commands;
     refresh();
 }
 
 void PanelMenu::refresh() {
-    const QString current = rawValue(preferences_.value(PreferenceKeys::windowSize));
-    for (QAction* action : sizeGroup_->actions()) {
+    const QString current = rawValue(m_preferences.value(PreferenceKeys::windowSize));
+    for (QAction* action : m_sizeGroup->actions()) {
         action->setChecked(action->data().toString() == current);
     }
-    exportMenu_->menuAction()->setEnabled(!monitor_.publishedProcesses().isEmpty());
-    introductionAction_->setEnabled(static_cast<bool>(commands_.showIntroduction));
+    m_exportMenu->menuAction()->setEnabled(!m_monitor.publishedProcesses().isEmpty());
+    m_introductionAction->setEnabled(static_cast<bool>(m_commands.showIntroduction));
     const QString name = menuEscaped(BundleInfo::applicationName());
-    aboutAction_->setText(tr("About %1").arg(name));
-    quitAction_->setText(tr("Quit %1").arg(name));
+    m_aboutAction->setText(tr("About %1").arg(name));
+    m_quitAction->setText(tr("Quit %1").arg(name));
 }
 
 void PanelMenu::showIntroduction() {
-    run(commands_.dismissAbout);
-    run(commands_.closeSettingsWindow);
-    run(commands_.showIntroduction);
+    run(m_commands.dismissAbout);
+    run(m_commands.closeSettingsWindow);
+    run(m_commands.showIntroduction);
 }
 
 void PanelMenu::showAbout() {
-    run(commands_.closeSettingsWindow);
-    run(commands_.showAbout);
+    run(m_commands.closeSettingsWindow);
+    run(m_commands.showAbout);
 }
 
 void PanelMenu::showSettingsCommand() {
-    run(commands_.dismissAbout);
-    run(commands_.openSettings);
+    run(m_commands.dismissAbout);
+    run(m_commands.openSettings);
 }
 
 void PanelMenu::quitCommand() {
-    if (preferences_.value(PreferenceKeys::warnBeforeQuit) && commands_.confirmQuit) {
-        commands_.confirmQuit();
-    } else if (commands_.terminate) {
-        commands_.terminate();
+    if (m_preferences.value(PreferenceKeys::warnBeforeQuit) && m_commands.confirmQuit) {
+        m_commands.confirmQuit();
+    } else if (m_commands.terminate) {
+        m_commands.terminate();
     } else {
         QCoreApplication::quit();
     }

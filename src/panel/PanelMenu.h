@@ -20,12 +20,12 @@ public:
 
     void setCommands(const PanelCommands& commands);
 
-    QMenu* panelSizeMenu() const { return sizeMenu_; }
-    QMenu* exportMenu() const { return exportMenu_; }
-    QAction* introductionAction() const { return introductionAction_; }
-    QAction* aboutAction() const { return aboutAction_; }
-    QAction* settingsAction() const { return settingsAction_; }
-    QAction* quitAction() const { return quitAction_; }
+    QMenu* panelSizeMenu() const { return m_sizeMenu; }
+    QMenu* exportMenu() const { return m_exportMenu; }
+    QAction* introductionAction() const { return m_introductionAction; }
+    QAction* aboutAction() const { return m_aboutAction; }
+    QAction* settingsAction() const { return m_settingsAction; }
+    QAction* quitAction() const { return m_quitAction; }
 
     // The commands behind Settings… and Quit, also bound to the panel's own shortcuts.
     void showSettingsCommand();
@@ -39,14 +39,14 @@ private:
     void showIntroduction();
     void showAbout();
 
-    Monitor& monitor_;
-    Preferences& preferences_;
-    PanelCommands commands_;
-    QMenu* sizeMenu_;
-    QActionGroup* sizeGroup_;
-    QMenu* exportMenu_;
-    QAction* introductionAction_;
-    QAction* aboutAction_;
-    QAction* settingsAction_;
-    QAction* quitAction_;
+    Monitor& m_monitor;
+    Preferences& m_preferences;
+    PanelCommands m_commands;
+    QMenu* m_sizeMenu;
+    QActionGroup* m_sizeGroup;
+    QMenu* m_exportMenu;
+    QAction* m_introductionAction;
+    QAction* m_aboutAction;
+    QAction* m_settingsAction;
+    QAction* m_quitAction;
 };

@@ -127,20 +127,20 @@ bool CommandLineClient::isCommand(const QStringList& arguments) {
 }
 
 CommandLineClient::CommandLineClient(const QDBusConnection& bus, QIODevice& out, QIODevice& err)
-    : bus_(bus), out_(out), err_(err) {}
+    : m_bus(bus), m_out(out), m_err(err) {}
 
 int CommandLineClient::run(const QStringList& arguments) {
     if (arguments.size() < 2) {
-        write(err_, topLevelHelp().toUtf8());
+        write(m_err, topLevelHelp().toUtf8());
         return Usage;
     }
     const QString& first = arguments.at(1);
     if (first == QLatin1String("-h") || first == QLatin1String("--help")) {
-        return write(out_, topLevelHelp().toUtf8()) ? Done : Failed;
+        return write(m_out, topLevelHelp().toUtf8()) ? Done : Failed;
     }
     if (first == QLatin1String("-v") || first == QLatin1String("--version")) {
         const QString version = BundleInfo::applicationName() + u' ' + BundleInfo::versionLine();
-        return write(out_, version.toUtf8() + '\n') ? Done : Failed;
+        return write(m_out, version.toUtf8() + '\n') ? Done : Failed;
     }
     // Each command parses the rest as if it were the whole command line.
     const QStringList rest = QStringList{arguments.at(0)} + arguments.mid(2);
@@ -234,13 +234,13 @@ int CommandLineClient::runFront(const QStringList& arguments) {
     }
 
     if (parser.isSet(followOption)) {
-        if (!bus_.isConnected()) {
+        if (!m_bus.isConnected()) {
             return reportNoBus();
         }
-        FrontFollower follower(bus_, *escape, out_);
+        FrontFollower follower(m_bus, *escape, m_out);
         if (!follower.start()) {
             printError(QStringLiteral("cannot follow the front application: %1")
-                           .arg(bus_.lastError().message()));
+                           .arg(m_bus.lastError().message()));
             return Failed;
         }
         QEventLoop loop;
@@ -292,7 +292,8 @@ std::optional<int> CommandLineClient::parse(const QString& commandName, QCommand
         return usageError(commandName, parser.errorText());
     }
     if (parser.isSet(kHelpOption)) {
-        return write(out_, commandHelp(*findCommand(commandName), parser).toUtf8()) ? Done : Failed;
+        return write(m_out, commandHelp(*findCommand(commandName), parser).toUtf8()) ? Done
+                                                                                     : Failed;
     }
     if (!takesArguments && !parser.positionalArguments().isEmpty()) {
         return usageError(commandName, QStringLiteral("unexpected argument \"%1\"")
@@ -303,7 +304,7 @@ std::optional<int> CommandLineClient::parse(const QString& commandName, QCommand
 
 std::optional<int> CommandLineClient::call(const QString& method, const QVariantList& arguments,
                                            QDBusMessage& reply) {
-    if (!bus_.isConnected()) {
+    if (!m_bus.isConnected()) {
         return reportNoBus();
     }
     QDBusMessage message = QDBusMessage::createMethodCall(
@@ -312,7 +313,7 @@ std::optional<int> CommandLineClient::call(const QString& method, const QVariant
     message.setArguments(arguments);
     // A command talks to the instance that runs; it never starts one.
     message.setAutoStartService(false);
-    reply = bus_.call(message, QDBus::Block, kCallTimeoutMs);
+    reply = m_bus.call(message, QDBus::Block, kCallTimeoutMs);
     if (reply.type() != QDBusMessage::ErrorMessage) {
         return std::nullopt;
     }
@@ -334,7 +335,7 @@ int CommandLineClient::reportNoBus() {
         printError(QStringLiteral("cannot reach Quorvane: no session bus"));
     } else {
         printError(QStringLiteral("cannot connect to the session bus: %1")
-                       .arg(bus_.lastError().message()));
+                       .arg(m_bus.lastError().message()));
     }
     return NotRunning;
 }
@@ -343,19 +344,19 @@ int CommandLineClient::usageError(const QString& command, const QString& text) {
     const QString program = command.isEmpty() ? kProgram : kProgram + u' ' + command;
     const QString message =
         QStringLiteral("%1: %2\nTry '%3 --help'.\n").arg(program, text, program);
-    write(err_, message.toUtf8());
+    write(m_err, message.toUtf8());
     return Usage;
 }
 
 void CommandLineClient::printError(const QString& text) {
-    write(err_, (kProgram + QStringLiteral(": ") + text + u'\n').toUtf8());
+    write(m_err, (kProgram + QStringLiteral(": ") + text + u'\n').toUtf8());
 }
 
 int CommandLineClient::writeOutput(const QByteArray& bytes) {
-    if (write(out_, bytes)) {
+    if (write(m_out, bytes)) {
         return Done;
     }
-    printError(QStringLiteral("cannot write to standard output: %1").arg(out_.errorString()));
+    printError(QStringLiteral("cannot write to standard output: %1").arg(m_out.errorString()));
     return Failed;
 }
 

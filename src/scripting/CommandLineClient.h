@@ -54,7 +54,7 @@ private:
     int writeOutput(const QByteArray& bytes);
     bool write(QIODevice& device, const QByteArray& bytes);
 
-    QDBusConnection bus_;
-    QIODevice& out_;
-    QIODevice& err_;
+    QDBusConnection m_bus;
+    QIODevice& m_out;
+    QIODevice& m_err;
 };

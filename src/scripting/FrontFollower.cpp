@@ -9,12 +9,12 @@
 FrontFollower::FrontFollower(const QDBusConnection& bus, OutputEscape escape, QIODevice& out,
                              QObject* parent)
     : QObject(parent),
-      bus_(bus),
-      escape_(escape),
-      out_(out),
-      watcher_(QString::fromLatin1(ScriptingBus::kService), bus,
-               QDBusServiceWatcher::WatchForOwnerChange) {
-    connect(&watcher_, &QDBusServiceWatcher::serviceOwnerChanged, this,
+      m_bus(bus),
+      m_escape(escape),
+      m_out(out),
+      m_watcher(QString::fromLatin1(ScriptingBus::kService), bus,
+                QDBusServiceWatcher::WatchForOwnerChange) {
+    connect(&m_watcher, &QDBusServiceWatcher::serviceOwnerChanged, this,
             [this](const QString&, const QString&, const QString& newOwner) {
                 if (newOwner.isEmpty()) {
                     printLine({});
@@ -27,11 +27,11 @@ FrontFollower::FrontFollower(const QDBusConnection& bus, OutputEscape escape, QI
 bool FrontFollower::start() {
     // Subscribed by the well-known name, so the subscription follows the instance across
     // restarts.
-    if (!bus_.connect(QString::fromLatin1(ScriptingBus::kService),
-                      QString::fromLatin1(ScriptingBus::kObjectPath),
-                      QString::fromLatin1(ScriptingBus::kInterface),
-                      QStringLiteral("FrontmostChanged"), this,
-                      SLOT(handleFrontmostChanged(QString, QString)))) {
+    if (!m_bus.connect(QString::fromLatin1(ScriptingBus::kService),
+                       QString::fromLatin1(ScriptingBus::kObjectPath),
+                       QString::fromLatin1(ScriptingBus::kInterface),
+                       QStringLiteral("FrontmostChanged"), this,
+                       SLOT(handleFrontmostChanged(QString, QString)))) {
         return false;
     }
     queryFrontmost();
@@ -49,7 +49,7 @@ void FrontFollower::queryFrontmost() {
     call.setAutoStartService(false);
     // Asynchronous, so the answer is handled in its place among the change signals: a signal
     // sent before the answer arrives before it.
-    auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(call), this);
+    auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
             [this](QDBusPendingCallWatcher* finished) {
                 const QDBusPendingReply<QString, QString, bool> reply = *finished;
@@ -60,13 +60,13 @@ void FrontFollower::queryFrontmost() {
 }
 
 void FrontFollower::printLine(const QString& name) {
-    const QString line = escapedOutputLine(name, escape_);
-    if (lastLine_ == line) {
+    const QString line = escapedOutputLine(name, m_escape);
+    if (m_lastLine == line) {
         return;
     }
-    lastLine_ = line;
+    m_lastLine = line;
     const QByteArray bytes = line.toUtf8() + '\n';
-    if (out_.write(bytes) != bytes.size()) {
+    if (m_out.write(bytes) != bytes.size()) {
         Q_EMIT outputFailed();
     }
 }

@@ -36,9 +36,9 @@ private:
     void queryFrontmost();
     void printLine(const QString& name);
 
-    QDBusConnection bus_;
-    OutputEscape escape_;
-    QIODevice& out_;
-    QDBusServiceWatcher watcher_;
-    std::optional<QString> lastLine_;
+    QDBusConnection m_bus;
+    OutputEscape m_escape;
+    QIODevice& m_out;
+    QDBusServiceWatcher m_watcher;
+    std::optional<QString> m_lastLine;
 };

@@ -52,57 +52,57 @@ QString quotedKey(const QString& key) {
 
 ScriptingAdaptor::ScriptingAdaptor(QObject* exported, const QDBusConnection& connection,
                                    PanelOpener showPanel)
-    : QDBusAbstractAdaptor(exported), connection_(connection), showPanel_(std::move(showPanel)) {
+    : QDBusAbstractAdaptor(exported), m_connection(connection), m_showPanel(std::move(showPanel)) {
     qDBusRegisterMetaType<ExcludedEntry>();
     qDBusRegisterMetaType<QList<ExcludedEntry>>();
-    properties_ = new ScriptingPropertiesAdaptor(exported, connection, *this);
+    m_properties = new ScriptingPropertiesAdaptor(exported, connection, *this);
 }
 
 ScriptingAdaptor::~ScriptingAdaptor() = default;
 
 void ScriptingAdaptor::attachMonitor(Monitor& monitor) {
-    Q_ASSERT(!monitor_);
-    monitor_ = &monitor;
-    announcedProperties_ = propertyValues();
-    connect(monitor_, &Monitor::frontmostAppChanged, this, [this] {
-        const auto& front = monitor_->frontmostApp();
+    Q_ASSERT(!m_monitor);
+    m_monitor = &monitor;
+    m_announcedProperties = propertyValues();
+    connect(m_monitor, &Monitor::frontmostAppChanged, this, [this] {
+        const auto& front = m_monitor->frontmostApp();
         Q_EMIT FrontmostChanged(front ? front->name : QString(),
                                 front ? front->bundleIdentifier : QString());
     });
-    connect(monitor_, &Monitor::filterSettingsChanged, this,
+    connect(m_monitor, &Monitor::filterSettingsChanged, this,
             &ScriptingAdaptor::announcePropertyChanges);
 }
 
 Monitor* ScriptingAdaptor::monitorFor(const QDBusMessage& message) {
-    if (!monitor_) {
-        ScriptingBus::replyStillStarting(connection_, message);
+    if (!m_monitor) {
+        ScriptingBus::replyStillStarting(m_connection, message);
     }
-    return monitor_;
+    return m_monitor;
 }
 
 QString ScriptingAdaptor::processType() const {
-    return monitor_ ? rawValue(monitor_->processType()) : QString();
+    return m_monitor ? rawValue(m_monitor->processType()) : QString();
 }
 
 void ScriptingAdaptor::setProcessType(const QString& raw) {
     const auto type = fromRawValue<Monitor::ProcessType>(raw);
-    if (monitor_ && type) {
-        monitor_->setProcessType(*type);
+    if (m_monitor && type) {
+        m_monitor->setProcessType(*type);
     }
 }
 
 bool ScriptingAdaptor::showRegularAppsOnly() const {
-    return monitor_ && monitor_->showRegularAppsOnly();
+    return m_monitor && m_monitor->showRegularAppsOnly();
 }
 
 void ScriptingAdaptor::setShowRegularAppsOnly(bool regularOnly) {
-    if (monitor_) {
-        monitor_->setShowRegularAppsOnly(regularOnly);
+    if (m_monitor) {
+        m_monitor->setShowRegularAppsOnly(regularOnly);
     }
 }
 
 QVariantMap ScriptingAdaptor::propertyValues() const {
-    if (!monitor_) {
+    if (!m_monitor) {
         return {};
     }
     return {{kProcessType, processType()}, {kShowRegularAppsOnly, showRegularAppsOnly()}};
@@ -135,13 +135,13 @@ void ScriptingAdaptor::announcePropertyChanges() {
     const QVariantMap current = propertyValues();
     QVariantMap changed;
     for (auto it = current.cbegin(); it != current.cend(); ++it) {
-        if (announcedProperties_.value(it.key()) != it.value()) {
+        if (m_announcedProperties.value(it.key()) != it.value()) {
             changed.insert(it.key(), it.value());
         }
     }
-    announcedProperties_ = current;
-    if (!changed.isEmpty() && properties_) {
-        properties_->announceChanges(changed);
+    m_announcedProperties = current;
+    if (!changed.isEmpty() && m_properties) {
+        m_properties->announceChanges(changed);
     }
 }
 
@@ -153,7 +153,7 @@ QString ScriptingAdaptor::History(const QString& format, const QDBusMessage& mes
     const auto exportFormat = fromRawValue<ExportFormat>(format);
     if (!exportFormat) {
         ScriptingBus::replyWithError(
-            connection_, message, QDBusError::InvalidArgs,
+            m_connection, message, QDBusError::InvalidArgs,
             QStringLiteral("Unknown format \"%1\"; the formats are %2")
                 .arg(format, allRawValues<ExportFormat>().join(QStringLiteral(", "))));
         return {};
@@ -162,9 +162,9 @@ QString ScriptingAdaptor::History(const QString& format, const QDBusMessage& mes
     QList<TrackedApp> oldestFirst = monitor->publishedProcesses();
     std::reverse(oldestFirst.begin(), oldestFirst.end());
     const PersistManager::ExportData data =
-        PersistManager::makeExportData(oldestFirst, *exportFormat, timeFormatter_);
+        PersistManager::makeExportData(oldestFirst, *exportFormat, m_timeFormatter);
     if (!data.bytes) {
-        ScriptingBus::replyWithError(connection_, message, QDBusError::Failed, data.error);
+        ScriptingBus::replyWithError(m_connection, message, QDBusError::Failed, data.error);
         return {};
     }
     return QString::fromUtf8(*data.bytes);
@@ -183,8 +183,8 @@ QString ScriptingAdaptor::Frontmost(const QDBusMessage& message, QString& bundle
 }
 
 void ScriptingAdaptor::ShowPanel() {
-    if (showPanel_) {
-        showPanel_();
+    if (m_showPanel) {
+        m_showPanel();
     }
 }
 
@@ -193,7 +193,7 @@ bool ScriptingAdaptor::refusedAsTooLong(const QString& exclusionKey, const QDBus
         return false;
     }
     ScriptingBus::replyWithError(
-        connection_, message, QDBusError::InvalidArgs,
+        m_connection, message, QDBusError::InvalidArgs,
         QStringLiteral("An exclusion key has at most %1 characters").arg(kMaxExclusionKeyLength));
     return true;
 }
@@ -215,7 +215,7 @@ void ScriptingAdaptor::Exclude(const QString& exclusionKey, const QDBusMessage& 
         [&exclusionKey](const TrackedApp& app) { return app.exclusionKey() == exclusionKey; });
     if (newest == history.crend()) {
         ScriptingBus::replyWithError(
-            connection_, message, QString::fromLatin1(ScriptingBus::kErrorNoSuchRecord),
+            m_connection, message, QString::fromLatin1(ScriptingBus::kErrorNoSuchRecord),
             QStringLiteral("No application in the history has the exclusion key %1")
                 .arg(quotedKey(exclusionKey)));
         return;
@@ -230,7 +230,7 @@ void ScriptingAdaptor::Include(const QString& exclusionKey, const QDBusMessage& 
     Monitor* monitor = monitorFor(message);
     if (monitor && !monitor->include(exclusionKey)) {
         ScriptingBus::replyWithError(
-            connection_, message, QString::fromLatin1(ScriptingBus::kErrorNoSuchRecord),
+            m_connection, message, QString::fromLatin1(ScriptingBus::kErrorNoSuchRecord),
             QStringLiteral("Nothing is excluded under the key %1").arg(quotedKey(exclusionKey)));
     }
 }

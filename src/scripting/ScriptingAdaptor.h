@@ -46,7 +46,7 @@ public:
 
     // Once only; the monitor must outlive the adaptor.
     void attachMonitor(Monitor& monitor);
-    bool hasMonitor() const { return monitor_ != nullptr; }
+    bool hasMonitor() const { return m_monitor != nullptr; }
 
     QString processType() const;
     void setProcessType(const QString& rawValue);
@@ -84,11 +84,11 @@ private:
     // The monitor, or nothing after answering the call with an error while none is attached.
     Monitor* monitorFor(const QDBusMessage& message);
 
-    QDBusConnection connection_;
-    Monitor* monitor_ = nullptr;
-    PanelOpener showPanel_;
+    QDBusConnection m_connection;
+    Monitor* m_monitor = nullptr;
+    PanelOpener m_showPanel;
     // The session's locale and time zone, as the panel's export writes times.
-    ActivatedTimeFormatter timeFormatter_;
-    QPointer<ScriptingPropertiesAdaptor> properties_;
-    QVariantMap announcedProperties_;
+    ActivatedTimeFormatter m_timeFormatter;
+    QPointer<ScriptingPropertiesAdaptor> m_properties;
+    QVariantMap m_announcedProperties;
 };

@@ -8,7 +8,7 @@
 ScriptingPropertiesAdaptor::ScriptingPropertiesAdaptor(QObject* exported,
                                                        const QDBusConnection& connection,
                                                        ScriptingAdaptor& properties)
-    : QDBusAbstractAdaptor(exported), connection_(connection), properties_(&properties) {}
+    : QDBusAbstractAdaptor(exported), m_connection(connection), m_properties(&properties) {}
 
 void ScriptingPropertiesAdaptor::announceChanges(const QVariantMap& changedProperties) {
     Q_EMIT PropertiesChanged(QString::fromLatin1(ScriptingBus::kInterface), changedProperties, {});
@@ -16,16 +16,16 @@ void ScriptingPropertiesAdaptor::announceChanges(const QVariantMap& changedPrope
 
 bool ScriptingPropertiesAdaptor::answersFor(const QString& interfaceName,
                                             const QDBusMessage& message) const {
-    if (properties_ &&
+    if (m_properties &&
         (interfaceName.isEmpty() || interfaceName == QLatin1String(ScriptingBus::kInterface))) {
-        if (properties_->hasMonitor()) {
+        if (m_properties->hasMonitor()) {
             return true;
         }
-        ScriptingBus::replyStillStarting(connection_, message);
+        ScriptingBus::replyStillStarting(m_connection, message);
         return false;
     }
     ScriptingBus::replyWithError(
-        connection_, message, QDBusError::UnknownInterface,
+        m_connection, message, QDBusError::UnknownInterface,
         QStringLiteral("No properties of interface %1 here").arg(interfaceName));
     return false;
 }
@@ -36,10 +36,10 @@ QDBusVariant ScriptingPropertiesAdaptor::Get(const QString& interfaceName,
     if (!answersFor(interfaceName, message)) {
         return {};
     }
-    const QVariantMap values = properties_->propertyValues();
+    const QVariantMap values = m_properties->propertyValues();
     const auto found = values.constFind(propertyName);
     if (found == values.cend()) {
-        ScriptingBus::replyWithError(connection_, message, QDBusError::UnknownProperty,
+        ScriptingBus::replyWithError(m_connection, message, QDBusError::UnknownProperty,
                                      QStringLiteral("No property %1").arg(propertyName));
         return {};
     }
@@ -51,13 +51,13 @@ void ScriptingPropertiesAdaptor::Set(const QString& interfaceName, const QString
     if (!answersFor(interfaceName, message)) {
         return;
     }
-    if (!properties_->propertyValues().contains(propertyName)) {
-        ScriptingBus::replyWithError(connection_, message, QDBusError::UnknownProperty,
+    if (!m_properties->propertyValues().contains(propertyName)) {
+        ScriptingBus::replyWithError(m_connection, message, QDBusError::UnknownProperty,
                                      QStringLiteral("No property %1").arg(propertyName));
         return;
     }
-    if (const auto error = properties_->writeProperty(propertyName, value.variant())) {
-        ScriptingBus::replyWithError(connection_, message, QDBusError::InvalidArgs, *error);
+    if (const auto error = m_properties->writeProperty(propertyName, value.variant())) {
+        ScriptingBus::replyWithError(m_connection, message, QDBusError::InvalidArgs, *error);
     }
 }
 
@@ -66,5 +66,5 @@ QVariantMap ScriptingPropertiesAdaptor::GetAll(const QString& interfaceName,
     if (!answersFor(interfaceName, message)) {
         return {};
     }
-    return properties_->propertyValues();
+    return m_properties->propertyValues();
 }

@@ -41,6 +41,6 @@ Q_SIGNALS:
 private:
     bool answersFor(const QString& interfaceName, const QDBusMessage& message) const;
 
-    QDBusConnection connection_;
-    QPointer<ScriptingAdaptor> properties_;
+    QDBusConnection m_connection;
+    QPointer<ScriptingAdaptor> m_properties;
 };

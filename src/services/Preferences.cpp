@@ -10,8 +10,8 @@
 
 Preferences::Preferences(const QString& filePath, QObject* parent)
     : QObject(parent),
-      settings_(std::make_unique<QSettings>(filePath, QSettings::IniFormat)),
-      unparsedFileKept_(settings_->status() != QSettings::FormatError) {}
+      m_settings(std::make_unique<QSettings>(filePath, QSettings::IniFormat)),
+      m_unparsedFileKept(m_settings->status() != QSettings::FormatError) {}
 
 Preferences::~Preferences() = default;
 
@@ -21,7 +21,7 @@ QString Preferences::defaultFilePath() {
 }
 
 QString Preferences::filePath() const {
-    return settings_->fileName();
+    return m_settings->fileName();
 }
 
 // INI keeps text only: a stored bool arrives as "true"/"false", a number as its text.
@@ -71,11 +71,11 @@ std::optional<QString> Preferences::parseText(const QVariant& stored) {
 // QSettings rewrites a file it could not parse with only what it understood; what the user wrote
 // there is kept next to it first, once.
 void Preferences::keepUnparsedFile() {
-    if (unparsedFileKept_) {
+    if (m_unparsedFileKept) {
         return;
     }
-    unparsedFileKept_ = true;
-    const QString path = settings_->fileName();
+    m_unparsedFileKept = true;
+    const QString path = m_settings->fileName();
     const QString copy = path + QStringLiteral(".bad");
     QFile::remove(copy);
     if (QFile::copy(path, copy)) {
@@ -99,7 +99,7 @@ QString Preferences::whyUnwritable(const QString& path) {
 }
 
 SettingNotifier* Preferences::notifierNamed(const QString& name) {
-    SettingNotifier*& notifier = notifiers_[name];
+    SettingNotifier*& notifier = m_notifiers[name];
     if (!notifier) {
         notifier = new SettingNotifier(this);
     }
@@ -107,17 +107,17 @@ SettingNotifier* Preferences::notifierNamed(const QString& name) {
 }
 
 void Preferences::store(const QString& name, const QVariant& value) {
-    QDir().mkpath(QFileInfo(settings_->fileName()).absolutePath());
+    QDir().mkpath(QFileInfo(m_settings->fileName()).absolutePath());
     keepUnparsedFile();
-    settings_->setValue(name, value);
-    settings_->sync();
+    m_settings->setValue(name, value);
+    m_settings->sync();
     // The value stays in effect for this run either way; only keeping it failed.
-    if (settings_->status() == QSettings::AccessError && !saveFailureLogged_) {
-        saveFailureLogged_ = true;
+    if (m_settings->status() == QSettings::AccessError && !m_saveFailureLogged) {
+        m_saveFailureLogged = true;
         logError(QStringLiteral("Settings cannot be saved to %1: %2")
-                     .arg(settings_->fileName(), whyUnwritable(settings_->fileName())));
+                     .arg(m_settings->fileName(), whyUnwritable(m_settings->fileName())));
     }
-    if (SettingNotifier* notifier = notifiers_.value(name)) {
+    if (SettingNotifier* notifier = m_notifiers.value(name)) {
         Q_EMIT notifier->changed();
     }
 }

@@ -51,7 +51,7 @@ public:
     // The stored value; nullopt when absent or unreadable, for keys whose absence means something.
     template <SettingValue T>
     std::optional<T> stored(const Setting<T>& key) const {
-        const QVariant text = settings_->value(key.name);
+        const QVariant text = m_settings->value(key.name);
         if constexpr (std::is_same_v<T, bool>) {
             return parseBool(text);
         } else if constexpr (std::is_same_v<T, double>) {
@@ -109,9 +109,9 @@ private:
     void keepUnparsedFile();
     static QString whyUnwritable(const QString& path);
 
-    std::unique_ptr<QSettings> settings_;
+    std::unique_ptr<QSettings> m_settings;
     // True unless the file failed to parse and its copy has not been made yet.
-    bool unparsedFileKept_ = true;
-    bool saveFailureLogged_ = false;
-    QHash<QString, SettingNotifier*> notifiers_;  // children of this object
+    bool m_unparsedFileKept = true;
+    bool m_saveFailureLogged = false;
+    QHash<QString, SettingNotifier*> m_notifiers;  // children of this object
 };

@@ -11,9 +11,9 @@
 #include <QWidget>
 
 ApplicationCommands::ApplicationCommands(const Preferences& preferences, Terminate terminate)
-    : preferences_(preferences), terminate_(std::move(terminate)) {
-    if (!terminate_) {
-        terminate_ = [] { QCoreApplication::quit(); };
+    : m_preferences(preferences), m_terminate(std::move(terminate)) {
+    if (!m_terminate) {
+        m_terminate = [] { QCoreApplication::quit(); };
     }
 }
 
@@ -41,14 +41,14 @@ void ApplicationCommands::confirmQuit(QWidget* parent) const {
     alert.setEscapeButton(cancelButton);
     alert.exec();
     if (alert.clickedButton() == quitButton) {
-        terminate_();
+        m_terminate();
     }
 }
 
 void ApplicationCommands::quit(QWidget* parent) const {
-    if (preferences_.value(PreferenceKeys::warnBeforeQuit)) {
+    if (m_preferences.value(PreferenceKeys::warnBeforeQuit)) {
         confirmQuit(parent);
     } else {
-        terminate_();
+        m_terminate();
     }
 }

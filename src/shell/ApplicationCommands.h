@@ -25,9 +25,9 @@ public:
     void quit(QWidget* parent = nullptr) const;
 
     // Ends the application without asking.
-    void terminate() const { terminate_(); }
+    void terminate() const { m_terminate(); }
 
 private:
-    const Preferences& preferences_;
-    Terminate terminate_;
+    const Preferences& m_preferences;
+    Terminate m_terminate;
 };

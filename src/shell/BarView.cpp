@@ -65,37 +65,37 @@ QString middleTruncated(const QString& text, qreal limit, const TextWidth& width
 
 BarView::BarView(Monitor& monitor, Preferences& preferences, StatusItem& statusItem,
                  QObject* parent)
-    : QObject(parent), monitor_(monitor), preferences_(preferences), statusItem_(statusItem) {
-    connect(&monitor_, &Monitor::frontmostAppChanged, this, &BarView::render);
+    : QObject(parent), m_monitor(monitor), m_preferences(preferences), m_statusItem(statusItem) {
+    connect(&m_monitor, &Monitor::frontmostAppChanged, this, &BarView::render);
     // The icon's filter and frame are the monitor's settings; its list filters do not show here.
-    connect(&monitor_, &Monitor::iconLookChanged, this, &BarView::render);
-    preferences_.onChange(PreferenceKeys::showMenubarTitle, this, &BarView::render);
-    preferences_.onChange(PreferenceKeys::menubarTitleWidth, this, &BarView::render);
+    connect(&m_monitor, &Monitor::iconLookChanged, this, &BarView::render);
+    m_preferences.onChange(PreferenceKeys::showMenubarTitle, this, &BarView::render);
+    m_preferences.onChange(PreferenceKeys::menubarTitleWidth, this, &BarView::render);
     // The frame is drawn in the palette's text colour and the limit follows the font.
     QCoreApplication::instance()->installEventFilter(this);
     render();
 }
 
 void BarView::setTextWidth(TextWidth width) {
-    textWidth_ = width ? std::move(width) : TextWidth(trayTextWidth);
+    m_textWidth = width ? std::move(width) : TextWidth(trayTextWidth);
     render();
 }
 
 BarView::Content BarView::content() const {
-    const bool showTitle = preferences_.value(PreferenceKeys::showMenubarTitle);
-    const QString name = monitor_.titleBarName();
+    const bool showTitle = m_preferences.value(PreferenceKeys::showMenubarTitle);
+    const QString name = m_monitor.titleBarName();
 
     Content content;
     // The user's frame is honoured only around a lone icon.
-    content.icon = monitor_.titleBarIcon(!showTitle, QGuiApplication::palette());
+    content.icon = m_monitor.titleBarIcon(!showTitle, QGuiApplication::palette());
     if (showTitle) {
         const qreal limit =
-            titleLimit(preferences_.value(PreferenceKeys::menubarTitleWidth), textWidth_);
-        content.label = middleTruncated(name, limit, textWidth_);
+            titleLimit(m_preferences.value(PreferenceKeys::menubarTitleWidth), m_textWidth);
+        content.label = middleTruncated(name, limit, m_textWidth);
     }
     content.toolTip = name;
     content.menuName = name;
-    const auto& front = monitor_.frontmostApp();
+    const auto& front = m_monitor.frontmostApp();
     if (front && front->icon && !front->icon->isNull()) {
         content.menuIcon = QIcon(QPixmap::fromImage(*front->icon));
     }
@@ -104,10 +104,10 @@ BarView::Content BarView::content() const {
 
 void BarView::render() {
     const Content rendered = content();
-    statusItem_.setIcon(rendered.icon);
-    statusItem_.setLabel(rendered.label);
-    statusItem_.setToolTip(rendered.toolTip);
-    statusItem_.setMenuEntry(rendered.menuName, rendered.menuIcon);
+    m_statusItem.setIcon(rendered.icon);
+    m_statusItem.setLabel(rendered.label);
+    m_statusItem.setToolTip(rendered.toolTip);
+    m_statusItem.setMenuEntry(rendered.menuName, rendered.menuIcon);
 }
 
 bool BarView::eventFilter(QObject* watched, QEvent* event) {

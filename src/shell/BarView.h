@@ -57,8 +57,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    Monitor& monitor_;
-    Preferences& preferences_;
-    StatusItem& statusItem_;
-    TextWidth textWidth_ = trayTextWidth;
+    Monitor& m_monitor;
+    Preferences& m_preferences;
+    StatusItem& m_statusItem;
+    TextWidth m_textWidth = trayTextWidth;
 };

@@ -30,45 +30,45 @@ QToolButton* makeSymbolButton(const QString& symbol, const QString& accessibleNa
 }  // namespace
 
 BasicSettingsView::BasicSettingsView(Preferences& preferences, QWidget* parent)
-    : QWidget(parent), preferences_(preferences) {
-    showTitle_ = new QCheckBox(tr("Show app name"), this);
-    showTitleHint_ =
+    : QWidget(parent), m_preferences(preferences) {
+    m_showTitle = new QCheckBox(tr("Show app name"), this);
+    m_showTitleHint =
         new QLabel(tr("Right-click the tray icon to see the name of the app in front."), this);
-    showTitleHint_->setTextFormat(Qt::PlainText);
-    showTitleHint_->setWordWrap(true);
-    showTitleHint_->setForegroundRole(QPalette::PlaceholderText);
+    m_showTitleHint->setTextFormat(Qt::PlainText);
+    m_showTitleHint->setWordWrap(true);
+    m_showTitleHint->setForegroundRole(QPalette::PlaceholderText);
 
-    narrower_ = makeSymbolButton(QStringLiteral("rectangle.portrait.arrowtriangle.2.inward"),
-                                 tr("Narrower"), this);
-    titleWidth_ = new QSlider(Qt::Horizontal, this);
-    titleWidth_->setRange(kMinimumTitleWidth, kMaximumTitleWidth);
-    titleWidth_->setSingleStep(1);
-    titleWidth_->setPageStep(1);
-    titleWidth_->setFixedWidth(120);
-    titleWidth_->setAccessibleName(tr("Text width"));
-    wider_ = makeSymbolButton(QStringLiteral("rectangle.portrait.arrowtriangle.2.outward"),
-                              tr("Wider"), this);
+    m_narrower = makeSymbolButton(QStringLiteral("rectangle.portrait.arrowtriangle.2.inward"),
+                                  tr("Narrower"), this);
+    m_titleWidth = new QSlider(Qt::Horizontal, this);
+    m_titleWidth->setRange(kMinimumTitleWidth, kMaximumTitleWidth);
+    m_titleWidth->setSingleStep(1);
+    m_titleWidth->setPageStep(1);
+    m_titleWidth->setFixedWidth(120);
+    m_titleWidth->setAccessibleName(tr("Text width"));
+    m_wider = makeSymbolButton(QStringLiteral("rectangle.portrait.arrowtriangle.2.outward"),
+                               tr("Wider"), this);
     auto* widthRow = new QHBoxLayout;
-    widthRow->addWidget(narrower_);
-    widthRow->addWidget(titleWidth_);
-    widthRow->addWidget(wider_);
+    widthRow->addWidget(m_narrower);
+    widthRow->addWidget(m_titleWidth);
+    widthRow->addWidget(m_wider);
     widthRow->addStretch();
 
     auto* tray = new QGroupBox(tr("Tray"), this);
     auto* trayLayout = new QFormLayout(tray);
     auto* showTitleColumn = new QVBoxLayout;
     showTitleColumn->setSpacing(2);
-    showTitleColumn->addWidget(showTitle_);
-    showTitleColumn->addWidget(showTitleHint_);
+    showTitleColumn->addWidget(m_showTitle);
+    showTitleColumn->addWidget(m_showTitleHint);
     trayLayout->addRow(showTitleColumn);
     auto* widthLabel = new QLabel(tr("Text width"), tray);
-    widthLabel->setBuddy(titleWidth_);
+    widthLabel->setBuddy(m_titleWidth);
     trayLayout->addRow(widthLabel, widthRow);
 
-    warnBeforeQuit_ = new QCheckBox(tr("Warn before quit"), this);
+    m_warnBeforeQuit = new QCheckBox(tr("Warn before quit"), this);
     auto* startupAndQuit = new QGroupBox(tr("Startup and Quit"), this);
     auto* startupLayout = new QVBoxLayout(startupAndQuit);
-    startupLayout->addWidget(warnBeforeQuit_);
+    startupLayout->addWidget(m_warnBeforeQuit);
 
     auto* version = new QLabel(BundleInfo::versionLine(), this);
     version->setTextFormat(Qt::PlainText);
@@ -83,43 +83,45 @@ BasicSettingsView::BasicSettingsView(Preferences& preferences, QWidget* parent)
     layout->addStretch();
     setMinimumWidth(400);
 
-    connect(showTitle_, &QCheckBox::toggled, this, [this](bool checked) {
-        preferences_.setValue(PreferenceKeys::showMenubarTitle, checked);
+    connect(m_showTitle, &QCheckBox::toggled, this, [this](bool checked) {
+        m_preferences.setValue(PreferenceKeys::showMenubarTitle, checked);
     });
-    connect(titleWidth_, &QSlider::valueChanged, this,
-            [this](int value) { preferences_.setValue(PreferenceKeys::menubarTitleWidth, value); });
-    connect(narrower_, &QToolButton::clicked, this, [this] { stepTitleWidth(-1); });
-    connect(wider_, &QToolButton::clicked, this, [this] { stepTitleWidth(1); });
-    connect(warnBeforeQuit_, &QCheckBox::toggled, this, [this](bool checked) {
-        preferences_.setValue(PreferenceKeys::warnBeforeQuit, checked);
+    connect(m_titleWidth, &QSlider::valueChanged, this, [this](int value) {
+        m_preferences.setValue(PreferenceKeys::menubarTitleWidth, value);
+    });
+    connect(m_narrower, &QToolButton::clicked, this, [this] { stepTitleWidth(-1); });
+    connect(m_wider, &QToolButton::clicked, this, [this] { stepTitleWidth(1); });
+    connect(m_warnBeforeQuit, &QCheckBox::toggled, this, [this](bool checked) {
+        m_preferences.setValue(PreferenceKeys::warnBeforeQuit, checked);
     });
     for (const auto* key : {&PreferenceKeys::showMenubarTitle, &PreferenceKeys::warnBeforeQuit}) {
-        preferences_.onChange(*key, this, &BasicSettingsView::load);
+        m_preferences.onChange(*key, this, &BasicSettingsView::load);
     }
-    preferences_.onChange(PreferenceKeys::menubarTitleWidth, this, &BasicSettingsView::load);
+    m_preferences.onChange(PreferenceKeys::menubarTitleWidth, this, &BasicSettingsView::load);
     load();
 }
 
 void BasicSettingsView::load() {
     // Showing a stored value never writes it back (a stored 40 shows as 32 and stays 40).
-    const QSignalBlocker blockShowTitle(showTitle_);
-    const QSignalBlocker blockTitleWidth(titleWidth_);
-    const QSignalBlocker blockWarn(warnBeforeQuit_);
-    const bool showTitle = preferences_.value(PreferenceKeys::showMenubarTitle);
-    showTitle_->setChecked(showTitle);
-    showTitleHint_->setVisible(!showTitle);
-    titleWidth_->setValue(int(std::lround(preferences_.value(PreferenceKeys::menubarTitleWidth))));
-    for (QWidget* control : {static_cast<QWidget*>(titleWidth_), static_cast<QWidget*>(narrower_),
-                             static_cast<QWidget*>(wider_)}) {
+    const QSignalBlocker blockShowTitle(m_showTitle);
+    const QSignalBlocker blockTitleWidth(m_titleWidth);
+    const QSignalBlocker blockWarn(m_warnBeforeQuit);
+    const bool showTitle = m_preferences.value(PreferenceKeys::showMenubarTitle);
+    m_showTitle->setChecked(showTitle);
+    m_showTitleHint->setVisible(!showTitle);
+    m_titleWidth->setValue(
+        int(std::lround(m_preferences.value(PreferenceKeys::menubarTitleWidth))));
+    for (QWidget* control : {static_cast<QWidget*>(m_titleWidth), static_cast<QWidget*>(m_narrower),
+                             static_cast<QWidget*>(m_wider)}) {
         control->setEnabled(showTitle);
     }
-    warnBeforeQuit_->setChecked(preferences_.value(PreferenceKeys::warnBeforeQuit));
+    m_warnBeforeQuit->setChecked(m_preferences.value(PreferenceKeys::warnBeforeQuit));
 }
 
 void BasicSettingsView::stepTitleWidth(int step) {
     // The bound test uses the stored value, so a value at a bound never moves.
-    const double stored = preferences_.value(PreferenceKeys::menubarTitleWidth);
+    const double stored = m_preferences.value(PreferenceKeys::menubarTitleWidth);
     if ((step < 0 && stored > kMinimumTitleWidth) || (step > 0 && stored < kMaximumTitleWidth)) {
-        preferences_.setValue(PreferenceKeys::menubarTitleWidth, stored + step);
+        m_preferences.setValue(PreferenceKeys::menubarTitleWidth, stored + step);
     }
 }

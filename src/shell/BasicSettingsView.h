@@ -25,11 +25,11 @@ private:
     void load();
     void stepTitleWidth(int step);
 
-    Preferences& preferences_;
-    QCheckBox* showTitle_;
-    QLabel* showTitleHint_;
-    QSlider* titleWidth_;
-    QToolButton* narrower_;
-    QToolButton* wider_;
-    QCheckBox* warnBeforeQuit_;
+    Preferences& m_preferences;
+    QCheckBox* m_showTitle;
+    QLabel* m_showTitleHint;
+    QSlider* m_titleWidth;
+    QToolButton* m_narrower;
+    QToolButton* m_wider;
+    QCheckBox* m_warnBeforeQuit;
 };

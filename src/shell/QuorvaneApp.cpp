@@ -55,89 +55,89 @@ void centreOnScreen(QWidget* window) {
 
 QuorvaneApp::QuorvaneApp(Parts parts, QObject* parent)
     : QObject(parent),
-      preferences_(orDefault(std::move(parts.preferences))),
-      clock_(orDefault(std::move(parts.clock))),
-      compositor_(orDefault(std::move(parts.compositor))),
-      workspace_(std::move(parts.workspace)),
-      monitor_((Q_ASSERT(workspace_), std::make_unique<Monitor>(*workspace_, *preferences_, *clock_,
-                                                                sharpestPixelRatio()))),
-      commands_(*preferences_, std::move(parts.terminate)) {
+      m_preferences(orDefault(std::move(parts.preferences))),
+      m_clock(orDefault(std::move(parts.clock))),
+      m_compositor(orDefault(std::move(parts.compositor))),
+      m_workspace(std::move(parts.workspace)),
+      m_monitor((Q_ASSERT(m_workspace), std::make_unique<Monitor>(*m_workspace, *m_preferences,
+                                                                  *m_clock, sharpestPixelRatio()))),
+      m_commands(*m_preferences, std::move(parts.terminate)) {
     if (qGuiApp) {
         const auto followScreens = [this] {
-            monitor_->setRecordIconPixelRatio(sharpestPixelRatio());
+            m_monitor->setRecordIconPixelRatio(sharpestPixelRatio());
         };
         connect(qGuiApp, &QGuiApplication::screenAdded, this, followScreens);
         connect(qGuiApp, &QGuiApplication::screenRemoved, this, followScreens);
     }
     if (parts.statusItem) {
-        statusItem_ = parts.statusItem(*this);
+        m_statusItem = parts.statusItem(*this);
     }
-    if (statusItem_) {
-        barView_ = std::make_unique<BarView>(*monitor_, *preferences_, *statusItem_);
-        connect(statusItem_.get(), &StatusItem::activated, this, &QuorvaneApp::togglePanel);
+    if (m_statusItem) {
+        m_barView = std::make_unique<BarView>(*m_monitor, *m_preferences, *m_statusItem);
+        connect(m_statusItem.get(), &StatusItem::activated, this, &QuorvaneApp::togglePanel);
     }
 
-    panelWindow_ = std::make_unique<PanelWindow>();
-    panelWindow_->setClock(clock_.get());
+    m_panelWindow = std::make_unique<PanelWindow>();
+    m_panelWindow->setClock(m_clock.get());
     ContentView* content = createPanelContent();
-    panelWindow_->setContent(content);
-    panelWindow_->setPanelSize(contentSize(windowSize()));
-    connect(content, &ContentView::panelSizeChanged, panelWindow_.get(),
+    m_panelWindow->setContent(content);
+    m_panelWindow->setPanelSize(contentSize(windowSize()));
+    connect(content, &ContentView::panelSizeChanged, m_panelWindow.get(),
             &PanelWindow::setPanelSize);
 }
 
 QuorvaneApp::~QuorvaneApp() {
     // The windows show views of the models this object owns.
-    delete aboutWindow_.data();
-    delete settingsWindow_.data();
+    delete m_aboutWindow.data();
+    delete m_settingsWindow.data();
 }
 
 void QuorvaneApp::togglePanel(const QPoint& clickPosition) {
-    panelWindow_->toggle(clickPosition,
-                         statusItem_ ? statusItem_->geometry() : std::optional<QRect>());
+    m_panelWindow->toggle(clickPosition,
+                          m_statusItem ? m_statusItem->geometry() : std::optional<QRect>());
 }
 
 void QuorvaneApp::showPanel() {
-    if (!panelWindow_->isVisible()) {
+    if (!m_panelWindow->isVisible()) {
         togglePanel(QCursor::pos());
     }
 }
 
 ContentView* QuorvaneApp::createPanelContent() {
-    auto* content = new ContentView(*monitor_, *preferences_, *clock_);
+    auto* content = new ContentView(*m_monitor, *m_preferences, *m_clock);
     PanelCommands panelCommands;
     panelCommands.dismissAbout = [this] { dismissWindow(QLatin1String(kAboutWindowId)); };
     panelCommands.closeSettingsWindow = [] { ApplicationCommands::closeSettingsWindow(); };
     panelCommands.openSettings = [this] { openWindow(QLatin1String(kSettingsWindowId)); };
     panelCommands.showAbout = [this] { openWindow(QLatin1String(kAboutWindowId)); };
-    panelCommands.confirmQuit = [this] { commands_.confirmQuit(); };
-    panelCommands.terminate = [this] { commands_.terminate(); };
+    panelCommands.confirmQuit = [this] { m_commands.confirmQuit(); };
+    panelCommands.terminate = [this] { m_commands.terminate(); };
     content->setCommands(panelCommands);
     content->setWindowTitle(BundleInfo::applicationName());
     return content;
 }
 
 WindowSize QuorvaneApp::windowSize() const {
-    return preferences_->value(PreferenceKeys::windowSize);
+    return m_preferences->value(PreferenceKeys::windowSize);
 }
 
 void QuorvaneApp::setWindowSize(WindowSize size) {
-    preferences_->setValue(PreferenceKeys::windowSize, size);
+    m_preferences->setValue(PreferenceKeys::windowSize, size);
 }
 
 void QuorvaneApp::openWindow(const QString& id) {
     QPointer<QWidget>* slot = nullptr;
     if (id == QLatin1String(kAboutWindowId)) {
-        slot = &aboutWindow_;
-        if (!aboutWindow_) {
-            aboutWindow_ = new AboutWindow;
-            centreOnScreen(aboutWindow_);
+        slot = &m_aboutWindow;
+        if (!m_aboutWindow) {
+            m_aboutWindow = new AboutWindow;
+            centreOnScreen(m_aboutWindow);
         }
     } else if (id == QLatin1String(kSettingsWindowId)) {
-        slot = &settingsWindow_;
-        if (!settingsWindow_) {
-            settingsWindow_ = new SettingsWindow(new BasicSettingsView(*preferences_));
-            centreOnScreen(settingsWindow_);
+        slot = &m_settingsWindow;
+        if (!m_settingsWindow) {
+            m_settingsWindow = new SettingsWindow(new BasicSettingsView(*m_preferences));
+            centreOnScreen(m_settingsWindow);
         }
     } else {
         return;
@@ -157,10 +157,10 @@ void QuorvaneApp::dismissWindow(const QString& id) {
 
 QWidget* QuorvaneApp::window(const QString& id) const {
     if (id == QLatin1String(kAboutWindowId)) {
-        return aboutWindow_;
+        return m_aboutWindow;
     }
     if (id == QLatin1String(kSettingsWindowId)) {
-        return settingsWindow_;
+        return m_settingsWindow;
     }
     return nullptr;
 }

@@ -47,15 +47,15 @@ public:
     explicit QuorvaneApp(Parts parts, QObject* parent = nullptr);
     ~QuorvaneApp() override;
 
-    Workspace& workspace() const { return *workspace_; }
-    Preferences& preferences() const { return *preferences_; }
-    const Clock& clock() const { return *clock_; }
+    Workspace& workspace() const { return *m_workspace; }
+    Preferences& preferences() const { return *m_preferences; }
+    const Clock& clock() const { return *m_clock; }
     // For the views that paint glass: whether a translucent background blends.
-    const CompositorProbe& compositor() const { return *compositor_; }
-    Monitor& monitor() const { return *monitor_; }
-    const ApplicationCommands& commands() const { return commands_; }
-    StatusItem* statusItem() const { return statusItem_.get(); }
-    PanelWindow* panelWindow() const { return panelWindow_.get(); }
+    const CompositorProbe& compositor() const { return *m_compositor; }
+    Monitor& monitor() const { return *m_monitor; }
+    const ApplicationCommands& commands() const { return m_commands; }
+    StatusItem* statusItem() const { return m_statusItem.get(); }
+    PanelWindow* panelWindow() const { return m_panelWindow.get(); }
 
     // A click on the tray item: opens the panel under it, or closes the open panel.
     void togglePanel(const QPoint& clickPosition);
@@ -79,15 +79,15 @@ public:
     QWidget* window(const QString& id) const;
 
 private:
-    std::unique_ptr<Preferences> preferences_;
-    std::unique_ptr<Clock> clock_;
-    std::unique_ptr<CompositorProbe> compositor_;
-    std::unique_ptr<Workspace> workspace_;
-    std::unique_ptr<Monitor> monitor_;
-    ApplicationCommands commands_;
-    std::unique_ptr<StatusItem> statusItem_;
-    std::unique_ptr<BarView> barView_;
-    std::unique_ptr<PanelWindow> panelWindow_;
-    QPointer<QWidget> aboutWindow_;
-    QPointer<QWidget> settingsWindow_;
+    std::unique_ptr<Preferences> m_preferences;
+    std::unique_ptr<Clock> m_clock;
+    std::unique_ptr<CompositorProbe> m_compositor;
+    std::unique_ptr<Workspace> m_workspace;
+    std::unique_ptr<Monitor> m_monitor;
+    ApplicationCommands m_commands;
+    std::unique_ptr<StatusItem> m_statusItem;
+    std::unique_ptr<BarView> m_barView;
+    std::unique_ptr<PanelWindow> m_panelWindow;
+    QPointer<QWidget> m_aboutWindow;
+    QPointer<QWidget> m_settingsWindow;
 };

@@ -44,27 +44,27 @@ TerminationSignals::TerminationSignals(QObject* parent) : QObject(parent) {
         logError(QStringLiteral("No pipe for termination signals: %1").arg(qt_error_string(errno)));
         return;
     }
-    readEnd_ = ends[0];
+    m_readEnd = ends[0];
     writeEnd = ends[1];
-    notifier_ = new QSocketNotifier(readEnd_, QSocketNotifier::Read, this);
-    connect(notifier_, &QSocketNotifier::activated, this, &TerminationSignals::readPending);
+    m_notifier = new QSocketNotifier(m_readEnd, QSocketNotifier::Read, this);
+    connect(m_notifier, &QSocketNotifier::activated, this, &TerminationSignals::readPending);
     setHandler(&forwardToPipe);
 }
 
 TerminationSignals::~TerminationSignals() {
-    if (!notifier_) {
+    if (!m_notifier) {
         return;
     }
     setHandler(SIG_DFL);
     ::close(writeEnd);
     writeEnd = -1;
-    ::close(readEnd_);
+    ::close(m_readEnd);
 }
 
 void TerminationSignals::readPending() {
     unsigned char bytes[16];
     ssize_t count = 0;
-    while ((count = ::read(readEnd_, bytes, sizeof bytes)) > 0) {
+    while ((count = ::read(m_readEnd, bytes, sizeof bytes)) > 0) {
         for (ssize_t i = 0; i < count; ++i) {
             Q_EMIT received(bytes[i]);
         }

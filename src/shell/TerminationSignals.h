@@ -19,7 +19,7 @@ public:
     TerminationSignals& operator=(const TerminationSignals&) = delete;
 
     // Whether the handlers are in place (a pipe could be made).
-    bool isWatching() const { return notifier_ != nullptr; }
+    bool isWatching() const { return m_notifier != nullptr; }
 
 Q_SIGNALS:
     void received(int signalNumber);
@@ -27,6 +27,6 @@ Q_SIGNALS:
 private:
     void readPending();
 
-    int readEnd_ = -1;
-    QSocketNotifier* notifier_ = nullptr;
+    int m_readEnd = -1;
+    QSocketNotifier* m_notifier = nullptr;
 };

@@ -19,7 +19,7 @@ constexpr qreal kImageInset = 2.0;
 class FramedIconEngine final : public QIconEngine {
 public:
     FramedIconEngine(QImage image, QColor colour)
-        : image_(std::move(image)), colour_(std::move(colour)) {}
+        : m_image(std::move(image)), m_colour(std::move(colour)) {}
 
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode, QIcon::State) override {
         painter->save();
@@ -28,13 +28,13 @@ public:
         painter->translate(rect.topLeft());
         painter->scale(rect.width() / qreal(kFramedIconSize),
                        rect.height() / qreal(kFramedIconSize));
-        painter->setPen(QPen(colour_, kFrameLineWidth));
+        painter->setPen(QPen(m_colour, kFrameLineWidth));
         painter->setBrush(Qt::NoBrush);
         const qreal side = kFramedIconSize - 2 * kFrameInset;
         painter->drawRoundedRect(QRectF(kFrameInset, kFrameInset, side, side), kFrameRadius,
                                  kFrameRadius);
         painter->drawImage(
-            QRectF(kImageInset, kImageInset, TrackedApp::iconSize, TrackedApp::iconSize), image_);
+            QRectF(kImageInset, kImageInset, TrackedApp::iconSize, TrackedApp::iconSize), m_image);
         painter->restore();
     }
 
@@ -52,13 +52,13 @@ public:
         return {QSize(kFramedIconSize, kFramedIconSize)};
     }
 
-    QIconEngine* clone() const override { return new FramedIconEngine(image_, colour_); }
+    QIconEngine* clone() const override { return new FramedIconEngine(m_image, m_colour); }
 
     QString key() const override { return QStringLiteral("QuorvaneFramedIcon"); }
 
 private:
-    QImage image_;
-    QColor colour_;
+    QImage m_image;
+    QColor m_colour;
 };
 
 constexpr int grey(QRgb pixel) {
@@ -103,27 +103,27 @@ QIcon frameIcon(const QImage& image, Monitor::IconFrame frame, const QPalette& p
 }
 
 QString Monitor::titleBarName() const {
-    if (!frontmostApp_) {
+    if (!m_frontmostApp) {
         return tr("One moment...");
     }
-    return frontmostApp_->name;
+    return m_frontmostApp->name;
 }
 
 QIcon Monitor::titleBarIcon(bool framed, const QPalette& palette) {
-    if (!frontmostApp_ || !frontmostApp_->icon) {
+    if (!m_frontmostApp || !m_frontmostApp->icon) {
         return Symbols::icon(QStringLiteral("app"));
     }
-    const QString& key = frontmostApp_->stableKey;
+    const QString& key = m_frontmostApp->stableKey;
     const IconFilter filter = iconFilter();
     const IconFrame frame = framed ? iconFrame() : IconFrame::None;
     const QRgb colour = frameColour(palette).rgba();
     // Keyed by stable key, not by record: a relaunched application keeps its rendered icon.
-    if (titleBarIconCache_ && titleBarIconCache_->key == key &&
-        titleBarIconCache_->filter == filter && titleBarIconCache_->frame == frame &&
-        titleBarIconCache_->frameColour == colour) {
-        return titleBarIconCache_->image;
+    if (m_titleBarIconCache && m_titleBarIconCache->key == key &&
+        m_titleBarIconCache->filter == filter && m_titleBarIconCache->frame == frame &&
+        m_titleBarIconCache->frameColour == colour) {
+        return m_titleBarIconCache->image;
     }
-    QIcon image = frameIcon(applyIconFilter(*frontmostApp_->icon, filter), frame, palette);
-    titleBarIconCache_ = TitleBarIconCache{key, filter, frame, colour, image};
+    QIcon image = frameIcon(applyIconFilter(*m_frontmostApp->icon, filter), frame, palette);
+    m_titleBarIconCache = TitleBarIconCache{key, filter, frame, colour, image};
     return image;
 }

@@ -25,78 +25,78 @@ QSet<QString> stableKeysOf(const QList<RunningApplication>& applications) {
 Monitor::Monitor(Workspace& workspace, Preferences& preferences, const Clock& clock,
                  qreal recordIconPixelRatio, QObject* parent)
     : QObject(parent),
-      workspace_(workspace),
-      preferences_(preferences),
-      clock_(clock),
-      recordIconPixelRatio_(recordIconPixelRatio) {
+      m_workspace(workspace),
+      m_preferences(preferences),
+      m_clock(clock),
+      m_recordIconPixelRatio(recordIconPixelRatio) {
     // Whoever writes one of our settings, through us or through another binding of the same
     // key, every observer of the monitor hears of it and the list follows the filters.
-    preferences_.onChange(PreferenceKeys::processType, this, &Monitor::filterSettingWritten);
-    preferences_.onChange(PreferenceKeys::showRegularAppsOnly, this,
-                          &Monitor::filterSettingWritten);
-    preferences_.onChange(PreferenceKeys::iconFilter, this, &Monitor::iconLookChanged);
-    preferences_.onChange(PreferenceKeys::iconFrame, this, &Monitor::iconLookChanged);
+    m_preferences.onChange(PreferenceKeys::processType, this, &Monitor::filterSettingWritten);
+    m_preferences.onChange(PreferenceKeys::showRegularAppsOnly, this,
+                           &Monitor::filterSettingWritten);
+    m_preferences.onChange(PreferenceKeys::iconFilter, this, &Monitor::iconLookChanged);
+    m_preferences.onChange(PreferenceKeys::iconFrame, this, &Monitor::iconLookChanged);
 
-    regularOnly_ = showRegularAppsOnly();
-    processType_ = processType();
+    m_regularOnly = showRegularAppsOnly();
+    m_processType = processType();
     loadExcludedEntries();
 
     // The current list is taken at once, so the history is filled before we return; the
     // connections die with the monitor, so nothing reaches a monitor that is gone.
-    connect(&workspace_, &Workspace::runningApplicationsChanged, this,
+    connect(&m_workspace, &Workspace::runningApplicationsChanged, this,
             &Monitor::handleRunningApplications);
-    connect(&workspace_, &Workspace::applicationActivated, this, &Monitor::handleActivation);
-    handleRunningApplications(workspace_.runningApplications());
+    connect(&m_workspace, &Workspace::applicationActivated, this, &Monitor::handleActivation);
+    handleRunningApplications(m_workspace.runningApplications());
 }
 
 Monitor::~Monitor() = default;
 
 void Monitor::filterSettingWritten() {
-    regularOnly_ = showRegularAppsOnly();
-    processType_ = processType();
+    m_regularOnly = showRegularAppsOnly();
+    m_processType = processType();
     Q_EMIT filterSettingsChanged();
     send({StatusType::Update, {}});
 }
 
 Monitor::ProcessType Monitor::processType() const {
-    return preferences_.value(PreferenceKeys::processType);
+    return m_preferences.value(PreferenceKeys::processType);
 }
 
 void Monitor::setProcessType(ProcessType type) {
-    preferences_.setValue(PreferenceKeys::processType, type);
+    m_preferences.setValue(PreferenceKeys::processType, type);
 }
 
 bool Monitor::showRegularAppsOnly() const {
-    return preferences_.value(PreferenceKeys::showRegularAppsOnly);
+    return m_preferences.value(PreferenceKeys::showRegularAppsOnly);
 }
 
 void Monitor::setShowRegularAppsOnly(bool regularOnly) {
-    preferences_.setValue(PreferenceKeys::showRegularAppsOnly, regularOnly);
+    m_preferences.setValue(PreferenceKeys::showRegularAppsOnly, regularOnly);
 }
 
 Monitor::IconFilter Monitor::iconFilter() const {
-    return preferences_.value(PreferenceKeys::iconFilter);
+    return m_preferences.value(PreferenceKeys::iconFilter);
 }
 
 void Monitor::setIconFilter(IconFilter filter) {
-    preferences_.setValue(PreferenceKeys::iconFilter, filter);
+    m_preferences.setValue(PreferenceKeys::iconFilter, filter);
 }
 
 Monitor::IconFrame Monitor::iconFrame() const {
-    return preferences_.value(PreferenceKeys::iconFrame);
+    return m_preferences.value(PreferenceKeys::iconFrame);
 }
 
 void Monitor::setIconFrame(IconFrame frame) {
-    preferences_.setValue(PreferenceKeys::iconFrame, frame);
+    m_preferences.setValue(PreferenceKeys::iconFrame, frame);
 }
 
 void Monitor::exclude(const TrackedApp& app) {
     const QString key = app.exclusionKey();
-    if (excludedKeys_.contains(key)) {
+    if (m_excludedKeys.contains(key)) {
         return;
     }
-    excludedEntries_.append({key, app.name});
-    excludedKeys_.insert(key);
+    m_excludedEntries.append({key, app.name});
+    m_excludedKeys.insert(key);
     Q_EMIT excludedEntriesChanged();
     saveExcludedEntries();
     send({StatusType::Update, {}});
@@ -104,10 +104,10 @@ void Monitor::exclude(const TrackedApp& app) {
 
 bool Monitor::include(const QString& exclusionKey) {
     // Nothing to bring back: rewriting the settings would only risk them.
-    if (!excludedKeys_.remove(exclusionKey)) {
+    if (!m_excludedKeys.remove(exclusionKey)) {
         return false;
     }
-    excludedEntries_.removeIf(
+    m_excludedEntries.removeIf(
         [&exclusionKey](const ExcludedEntry& entry) { return entry.stableKey == exclusionKey; });
     Q_EMIT excludedEntriesChanged();
     saveExcludedEntries();
@@ -116,7 +116,8 @@ bool Monitor::include(const QString& exclusionKey) {
 }
 
 void Monitor::loadExcludedEntries() {
-    const std::optional<QByteArray> stored = preferences_.stored(PreferenceKeys::excludedProcesses);
+    const std::optional<QByteArray> stored =
+        m_preferences.stored(PreferenceKeys::excludedProcesses);
     if (!stored) {
         return;
     }
@@ -129,22 +130,22 @@ void Monitor::loadExcludedEntries() {
     if (decoded->unreadable > 0) {
         logError(QStringLiteral("%1 unreadable entries of the exclusion list in %2 are left out")
                      .arg(decoded->unreadable)
-                     .arg(preferences_.filePath()));
+                     .arg(m_preferences.filePath()));
     }
-    excludedEntries_ = decoded->entries;
-    excludedKeys_.clear();
-    for (const ExcludedEntry& entry : std::as_const(excludedEntries_)) {
-        excludedKeys_.insert(entry.stableKey);
+    m_excludedEntries = decoded->entries;
+    m_excludedKeys.clear();
+    for (const ExcludedEntry& entry : std::as_const(m_excludedEntries)) {
+        m_excludedKeys.insert(entry.stableKey);
     }
 }
 
 void Monitor::saveExcludedEntries() {
-    preferences_.setValue(PreferenceKeys::excludedProcesses,
-                          ExcludedEntry::encode(excludedEntries_));
+    m_preferences.setValue(PreferenceKeys::excludedProcesses,
+                           ExcludedEntry::encode(m_excludedEntries));
 }
 
 void Monitor::send(const Message& message) {
-    const QUuid newestBefore = processes_.isEmpty() ? QUuid() : processes_.last().id;
+    const QUuid newestBefore = m_processes.isEmpty() ? QUuid() : m_processes.last().id;
     const StatusType status = applyMessage(message);
     // The history is current now; observers hear of it one event-loop turn later, in order. The
     // queued calls are dropped if the monitor is gone by then.
@@ -152,11 +153,11 @@ void Monitor::send(const Message& message) {
         // An activation only moves one record to the newest end, so the published list, which
         // by then holds the state of the message before, needs the same move and nothing else.
         // That spares copying the whole visible list for the most frequent message.
-        const QUuid moved = processes_.isEmpty() || processes_.last().id == newestBefore
+        const QUuid moved = m_processes.isEmpty() || m_processes.last().id == newestBefore
                                 ? QUuid()
-                                : processes_.last().id;
-        const bool shown = !moved.isNull() &&
-                           isShown(processes_.last(), regularOnly_, processType_, excludedKeys_);
+                                : m_processes.last().id;
+        const bool shown = !moved.isNull() && isShown(m_processes.last(), m_regularOnly,
+                                                      m_processType, m_excludedKeys);
         QMetaObject::invokeMethod(
             this,
             [this, moved = shown ? moved : QUuid(), frontmost = lookUpFrontmost()] {
@@ -171,8 +172,8 @@ void Monitor::send(const Message& message) {
 
 void Monitor::handleRunningApplications(const QList<RunningApplication>& current) {
     QSet<qint32> previousPids;
-    previousPids.reserve(previousApps_.size());
-    for (const RunningApplication& application : std::as_const(previousApps_)) {
+    previousPids.reserve(m_previousApps.size());
+    for (const RunningApplication& application : std::as_const(m_previousApps)) {
         previousPids.insert(application.processIdentifier);
     }
     QSet<qint32> currentPids;
@@ -188,7 +189,7 @@ void Monitor::handleRunningApplications(const QList<RunningApplication>& current
         }
     }
     QList<RunningApplication> removed;
-    for (const RunningApplication& application : std::as_const(previousApps_)) {
+    for (const RunningApplication& application : std::as_const(m_previousApps)) {
         if (!currentPids.contains(application.processIdentifier)) {
             removed.append(application);
         }
@@ -196,7 +197,7 @@ void Monitor::handleRunningApplications(const QList<RunningApplication>& current
 
     // The new list is in place before the messages go out: a quit has to know which
     // applications still run, so that one instance quitting leaves the other's record running.
-    previousApps_ = current;
+    m_previousApps = current;
     if (!added.isEmpty()) {
         send({StatusType::Add, added});
     }
@@ -212,7 +213,7 @@ void Monitor::handleActivation(const RunningApplication& application) {
 Monitor::StatusType Monitor::applyMessage(const Message& message) {
     switch (message.status) {
         case StatusType::Add:
-            if (processes_.isEmpty()) {
+            if (m_processes.isEmpty()) {
                 populate(message.apps);
             } else {
                 addOrRevive(message.apps);
@@ -233,7 +234,7 @@ Monitor::StatusType Monitor::applyMessage(const Message& message) {
 }
 
 void Monitor::populate(const QList<RunningApplication>& applications) {
-    const std::optional<RunningApplication> frontmost = workspace_.frontmostApplication();
+    const std::optional<RunningApplication> frontmost = m_workspace.frontmostApplication();
     const std::optional<qint32> frontmostPid =
         frontmost ? std::optional(frontmost->processIdentifier) : std::nullopt;
     // The frontmost application goes last (it is the most recent activation); the others by
@@ -255,22 +256,22 @@ void Monitor::populate(const QList<RunningApplication>& applications) {
                          }
                          return launched(a) < launched(b);
                      });
-    const QDateTime now = clock_.now();
-    processes_.reserve(sorted.size());
+    const QDateTime now = m_clock.now();
+    m_processes.reserve(sorted.size());
     for (const RunningApplication& application : std::as_const(sorted)) {
-        processes_.append(TrackedApp(application, now, recordIconPixelRatio_));
+        m_processes.append(TrackedApp(application, now, m_recordIconPixelRatio));
     }
 }
 
 void Monitor::addOrRevive(const QList<RunningApplication>& applications) {
-    const QDateTime now = clock_.now();
+    const QDateTime now = m_clock.now();
     for (const RunningApplication& application : applications) {
         const qsizetype index = indexOfStableKey(TrackedApp::stableKeyOf(application));
         if (index < 0) {
-            processes_.append(TrackedApp(application, now, recordIconPixelRatio_));
+            m_processes.append(TrackedApp(application, now, m_recordIconPixelRatio));
             continue;
         }
-        TrackedApp& record = processes_[index];
+        TrackedApp& record = m_processes[index];
         record.startDate = application.launchDate.value_or(now);
         record.running = true;
     }
@@ -278,20 +279,20 @@ void Monitor::addOrRevive(const QList<RunningApplication>& applications) {
 
 void Monitor::moveToNewestEnd(const QString& stableKey) {
     const qsizetype index = indexOfStableKey(stableKey);
-    if (index < 0 || index == processes_.size() - 1) {
+    if (index < 0 || index == m_processes.size() - 1) {
         return;
     }
     // Taken out and appended rather than rotated into place: records are relocatable, so this is
     // one memory move instead of a swap per record in between.
-    TrackedApp record = processes_.takeAt(index);
-    processes_.append(std::move(record));
+    TrackedApp record = m_processes.takeAt(index);
+    m_processes.append(std::move(record));
 }
 
 void Monitor::markStopped(const QList<RunningApplication>& applications) {
     const QSet<QString> quitKeys = stableKeysOf(applications);
     // A key that another instance in the current list still has stays running.
-    const QSet<QString> stillRunning = stableKeysOf(previousApps_);
-    for (TrackedApp& record : processes_) {
+    const QSet<QString> stillRunning = stableKeysOf(m_previousApps);
+    for (TrackedApp& record : m_processes) {
         if (record.running && quitKeys.contains(record.stableKey) &&
             !stillRunning.contains(record.stableKey)) {
             record.running = false;
@@ -300,8 +301,8 @@ void Monitor::markStopped(const QList<RunningApplication>& applications) {
 }
 
 qsizetype Monitor::indexOfStableKey(const QString& stableKey) const {
-    for (qsizetype i = 0; i < processes_.size(); ++i) {
-        if (processes_.at(i).stableKey == stableKey) {
+    for (qsizetype i = 0; i < m_processes.size(); ++i) {
+        if (m_processes.at(i).stableKey == stableKey) {
             return i;
         }
     }
@@ -311,9 +312,9 @@ qsizetype Monitor::indexOfStableKey(const QString& stableKey) const {
 Monitor::VisibleState Monitor::visibleState() const {
     // Filtered and reversed in one pass: this runs for every message, over the whole history.
     QList<TrackedApp> list;
-    list.reserve(processes_.size());
-    for (auto record = processes_.crbegin(); record != processes_.crend(); ++record) {
-        if (isShown(*record, regularOnly_, processType_, excludedKeys_)) {
+    list.reserve(m_processes.size());
+    for (auto record = m_processes.crbegin(); record != m_processes.crend(); ++record) {
+        if (isShown(*record, m_regularOnly, m_processType, m_excludedKeys)) {
             list.append(*record);
         }
     }
@@ -321,24 +322,24 @@ Monitor::VisibleState Monitor::visibleState() const {
 }
 
 std::optional<TrackedApp> Monitor::lookUpFrontmost() const {
-    const std::optional<RunningApplication> frontmost = workspace_.frontmostApplication();
+    const std::optional<RunningApplication> frontmost = m_workspace.frontmostApplication();
     if (!frontmost) {
-        return frontmostApp_;
+        return m_frontmostApp;
     }
     // The whole history, not the visible list: an excluded application in front is still named.
     const QString key = TrackedApp::stableKeyOf(*frontmost);
-    for (qsizetype i = processes_.size() - 1; i >= 0; --i) {
-        if (processes_.at(i).stableKey == key) {
-            return processes_.at(i);
+    for (qsizetype i = m_processes.size() - 1; i >= 0; --i) {
+        if (m_processes.at(i).stableKey == key) {
+            return m_processes.at(i);
         }
     }
-    return frontmostApp_;
+    return m_frontmostApp;
 }
 
 void Monitor::publishVisibleState(const VisibleState& state) {
     publishFrontmost(state.frontmost);
-    if (state.list != publishedProcesses_) {
-        publishedProcesses_ = state.list;
+    if (state.list != m_publishedProcesses) {
+        m_publishedProcesses = state.list;
         Q_EMIT publishedProcessesChanged();
     }
 }
@@ -350,24 +351,24 @@ void Monitor::publishActivation(const QUuid& movedRecord,
         return;
     }
     const auto found =
-        std::find_if(publishedProcesses_.cbegin(), publishedProcesses_.cend(),
+        std::find_if(m_publishedProcesses.cbegin(), m_publishedProcesses.cend(),
                      [&movedRecord](const TrackedApp& record) { return record.id == movedRecord; });
-    if (found == publishedProcesses_.cbegin()) {
+    if (found == m_publishedProcesses.cbegin()) {
         return;
     }
-    if (found == publishedProcesses_.cend()) {
+    if (found == m_publishedProcesses.cend()) {
         // Cannot happen while every message is published in order; recompute rather than guess.
         publishVisibleState(visibleState());
         return;
     }
-    TrackedApp record = publishedProcesses_.takeAt(found - publishedProcesses_.cbegin());
-    publishedProcesses_.prepend(std::move(record));
+    TrackedApp record = m_publishedProcesses.takeAt(found - m_publishedProcesses.cbegin());
+    m_publishedProcesses.prepend(std::move(record));
     Q_EMIT publishedProcessesChanged();
 }
 
 void Monitor::publishFrontmost(const std::optional<TrackedApp>& frontmost) {
-    if (frontmost != frontmostApp_) {
-        frontmostApp_ = frontmost;
+    if (frontmost != m_frontmostApp) {
+        m_frontmostApp = frontmost;
         Q_EMIT frontmostAppChanged();
     }
 }

@@ -53,17 +53,17 @@ public:
             qreal recordIconPixelRatio = 1.0, QObject* parent = nullptr);
     ~Monitor() override;
 
-    Workspace& workspace() const { return workspace_; }
+    Workspace& workspace() const { return m_workspace; }
 
-    const QList<TrackedApp>& publishedProcesses() const { return publishedProcesses_; }
-    const std::optional<TrackedApp>& frontmostApp() const { return frontmostApp_; }
-    const QList<ExcludedEntry>& excludedEntries() const { return excludedEntries_; }
-    const QSet<QString>& excludedKeys() const { return excludedKeys_; }
+    const QList<TrackedApp>& publishedProcesses() const { return m_publishedProcesses; }
+    const std::optional<TrackedApp>& frontmostApp() const { return m_frontmostApp; }
+    const QList<ExcludedEntry>& excludedEntries() const { return m_excludedEntries; }
+    const QSet<QString>& excludedKeys() const { return m_excludedKeys; }
     // The full history, oldest first; not observable.
-    const QList<TrackedApp>& processes() const { return processes_; }
+    const QList<TrackedApp>& processes() const { return m_processes; }
 
     // For records made from now on, when the screens change; records keep their icons.
-    void setRecordIconPixelRatio(qreal ratio) { recordIconPixelRatio_ = ratio; }
+    void setRecordIconPixelRatio(qreal ratio) { m_recordIconPixelRatio = ratio; }
 
     // The four persisted settings. Writing a filter setting recomputes the list (an update
     // message, also when the value did not change); writing an icon setting sends nothing.
@@ -132,19 +132,19 @@ private:
         QIcon image;
     };
 
-    Workspace& workspace_;
-    Preferences& preferences_;
-    const Clock& clock_;
-    qreal recordIconPixelRatio_;
-    QList<TrackedApp> publishedProcesses_;
-    std::optional<TrackedApp> frontmostApp_;
-    QList<ExcludedEntry> excludedEntries_;
-    QList<TrackedApp> processes_;
-    QSet<QString> excludedKeys_;
-    std::optional<TitleBarIconCache> titleBarIconCache_;
-    QList<RunningApplication> previousApps_;
+    Workspace& m_workspace;
+    Preferences& m_preferences;
+    const Clock& m_clock;
+    qreal m_recordIconPixelRatio;
+    QList<TrackedApp> m_publishedProcesses;
+    std::optional<TrackedApp> m_frontmostApp;
+    QList<ExcludedEntry> m_excludedEntries;
+    QList<TrackedApp> m_processes;
+    QSet<QString> m_excludedKeys;
+    std::optional<TitleBarIconCache> m_titleBarIconCache;
+    QList<RunningApplication> m_previousApps;
     // The filter settings as the visible list was last computed with; refreshed only when the
     // preferences announce a write, which always sends an update message right after.
-    bool regularOnly_ = true;
-    ProcessType processType_ = ProcessType::All;
+    bool m_regularOnly = true;
+    ProcessType m_processType = ProcessType::All;
 };

@@ -20,20 +20,20 @@ RunningApplication FakeWorkspace::application(qint32 pid,
 }
 
 QList<RunningApplication> FakeWorkspace::runningApplications() const {
-    return running_;
+    return m_running;
 }
 
 std::optional<RunningApplication> FakeWorkspace::frontmostApplication() const {
-    return frontmost_;
+    return m_frontmost;
 }
 
 void FakeWorkspace::openApplication(const QUrl& bundleURL, LaunchCompletion completion) {
-    openedApplications_.append(bundleURL);
-    const std::optional<QString> error = openApplicationError_;
+    m_openedApplications.append(bundleURL);
+    const std::optional<QString> error = m_openApplicationError;
     std::optional<RunningApplication> launched;
     if (!error) {
-        const auto found = applicationsByBundleURL_.constFind(bundleURL);
-        if (found != applicationsByBundleURL_.cend()) {
+        const auto found = m_applicationsByBundleURL.constFind(bundleURL);
+        if (found != m_applicationsByBundleURL.cend()) {
             launched = *found;
         }
     }
@@ -49,22 +49,22 @@ void FakeWorkspace::openApplication(const QUrl& bundleURL, LaunchCompletion comp
 }
 
 bool FakeWorkspace::activateFileViewerSelecting(const QList<QUrl>& urls) {
-    fileViewerSelections_.append(urls);
-    return activateFileViewerResult_;
+    m_fileViewerSelections.append(urls);
+    return m_activateFileViewerResult;
 }
 
 QIcon FakeWorkspace::iconForApplication(const QString& bundleIdentifier) const {
-    iconRequests_.append(bundleIdentifier);
-    return icons_.value(bundleIdentifier, genericIcon_);
+    m_iconRequests.append(bundleIdentifier);
+    return m_icons.value(bundleIdentifier, m_genericIcon);
 }
 
 bool FakeWorkspace::openURL(const QUrl& url) {
-    openedURLs_.append(url);
-    return openURLResult_;
+    m_openedURLs.append(url);
+    return m_openURLResult;
 }
 
 void FakeWorkspace::setRunningApplications(const QList<RunningApplication>& applications) {
-    running_ = applications;
+    m_running = applications;
 }
 
 void FakeWorkspace::launch(const RunningApplication& application) {
@@ -72,7 +72,7 @@ void FakeWorkspace::launch(const RunningApplication& application) {
 }
 
 void FakeWorkspace::launch(const QList<RunningApplication>& applications) {
-    running_.append(applications);
+    m_running.append(applications);
     announceList();
 }
 
@@ -83,22 +83,22 @@ void FakeWorkspace::quit(qint32 pid) {
 
 void FakeWorkspace::replace(qint32 quitPid, const RunningApplication& launched) {
     removeProcess(quitPid);
-    running_.append(launched);
+    m_running.append(launched);
     announceList();
 }
 
 void FakeWorkspace::removeProcess(qint32 pid) {
-    running_.removeIf(
+    m_running.removeIf(
         [pid](const RunningApplication& app) { return app.processIdentifier == pid; });
-    if (frontmost_ && frontmost_->processIdentifier == pid) {
-        frontmost_.reset();
+    if (m_frontmost && m_frontmost->processIdentifier == pid) {
+        m_frontmost.reset();
     }
 }
 
 bool FakeWorkspace::activate(qint32 pid) {
-    for (const RunningApplication& app : std::as_const(running_)) {
+    for (const RunningApplication& app : std::as_const(m_running)) {
         if (app.processIdentifier == pid) {
-            frontmost_ = app;
+            m_frontmost = app;
             Q_EMIT applicationActivated(app);
             return true;
         }
@@ -111,47 +111,47 @@ void FakeWorkspace::announceActivation(const RunningApplication& application) {
 }
 
 void FakeWorkspace::setFrontmost(std::optional<qint32> pid) {
-    frontmost_.reset();
+    m_frontmost.reset();
     if (!pid) {
         return;
     }
-    for (const RunningApplication& app : std::as_const(running_)) {
+    for (const RunningApplication& app : std::as_const(m_running)) {
         if (app.processIdentifier == *pid) {
-            frontmost_ = app;
+            m_frontmost = app;
             return;
         }
     }
 }
 
 void FakeWorkspace::setFrontmostApplication(const std::optional<RunningApplication>& application) {
-    frontmost_ = application;
+    m_frontmost = application;
 }
 
 void FakeWorkspace::setOpenApplicationError(const std::optional<QString>& error) {
-    openApplicationError_ = error;
+    m_openApplicationError = error;
 }
 
 void FakeWorkspace::setApplicationForBundleURL(const QUrl& bundleURL,
                                                const RunningApplication& application) {
-    applicationsByBundleURL_.insert(bundleURL, application);
+    m_applicationsByBundleURL.insert(bundleURL, application);
 }
 
 void FakeWorkspace::setActivateFileViewerResult(bool result) {
-    activateFileViewerResult_ = result;
+    m_activateFileViewerResult = result;
 }
 
 void FakeWorkspace::setOpenURLResult(bool result) {
-    openURLResult_ = result;
+    m_openURLResult = result;
 }
 
 void FakeWorkspace::setApplicationIcon(const QString& bundleIdentifier, const QIcon& icon) {
-    icons_.insert(bundleIdentifier, icon);
+    m_icons.insert(bundleIdentifier, icon);
 }
 
 void FakeWorkspace::setGenericApplicationIcon(const QIcon& icon) {
-    genericIcon_ = icon;
+    m_genericIcon = icon;
 }
 
 void FakeWorkspace::announceList() {
-    Q_EMIT runningApplicationsChanged(running_);
+    Q_EMIT runningApplicationsChanged(m_running);
 }

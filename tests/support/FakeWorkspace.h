@@ -53,10 +53,10 @@ public:
     void setFrontmostApplication(const std::optional<RunningApplication>& application);
 
     // Outward calls and their scripted answers.
-    const QList<QUrl>& openedApplications() const { return openedApplications_; }
-    const QList<QList<QUrl>>& fileViewerSelections() const { return fileViewerSelections_; }
-    const QList<QUrl>& openedURLs() const { return openedURLs_; }
-    const QStringList& iconRequests() const { return iconRequests_; }
+    const QList<QUrl>& openedApplications() const { return m_openedApplications; }
+    const QList<QList<QUrl>>& fileViewerSelections() const { return m_fileViewerSelections; }
+    const QList<QUrl>& openedURLs() const { return m_openedURLs; }
+    const QStringList& iconRequests() const { return m_iconRequests; }
 
     // The error openApplication reports (none: success). On success, an application registered
     // for the bundle URL is launched before the completion runs, as a real launch would be.
@@ -71,16 +71,16 @@ private:
     void removeProcess(qint32 pid);
     void announceList();
 
-    QList<RunningApplication> running_;
-    std::optional<RunningApplication> frontmost_;
-    QList<QUrl> openedApplications_;
-    QList<QList<QUrl>> fileViewerSelections_;
-    QList<QUrl> openedURLs_;
-    mutable QStringList iconRequests_;
-    std::optional<QString> openApplicationError_;
-    QHash<QUrl, RunningApplication> applicationsByBundleURL_;
-    bool activateFileViewerResult_ = true;
-    bool openURLResult_ = true;
-    QHash<QString, QIcon> icons_;
-    QIcon genericIcon_;
+    QList<RunningApplication> m_running;
+    std::optional<RunningApplication> m_frontmost;
+    QList<QUrl> m_openedApplications;
+    QList<QList<QUrl>> m_fileViewerSelections;
+    QList<QUrl> m_openedURLs;
+    mutable QStringList m_iconRequests;
+    std::optional<QString> m_openApplicationError;
+    QHash<QUrl, RunningApplication> m_applicationsByBundleURL;
+    bool m_activateFileViewerResult = true;
+    bool m_openURLResult = true;
+    QHash<QString, QIcon> m_icons;
+    QIcon m_genericIcon;
 };

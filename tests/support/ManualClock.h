@@ -8,11 +8,11 @@
 class ManualClock final : public Clock {
 public:
     explicit ManualClock(QDateTime start = QDateTime(QDate(2026, 12, 16), QTime(9, 0), Qt::UTC))
-        : now_(std::move(start)) {}
-    QDateTime now() const override { return now_; }
-    void advance(qint64 seconds) { now_ = now_.addSecs(seconds); }
-    void set(const QDateTime& time) { now_ = time; }
+        : m_now(std::move(start)) {}
+    QDateTime now() const override { return m_now; }
+    void advance(qint64 seconds) { m_now = m_now.addSecs(seconds); }
+    void set(const QDateTime& time) { m_now = time; }
 
 private:
-    QDateTime now_;
+    QDateTime m_now;
 };

@@ -14,6 +14,6 @@ public:
     bool compositorActive() const override;
 
 private:
-    xcb_connection_t* connection_;
-    xcb_atom_t selection_ = XCB_ATOM_NONE;
+    xcb_connection_t* m_connection;
+    xcb_atom_t m_selection = XCB_ATOM_NONE;
 };

@@ -4,35 +4,36 @@
 #include "scripting/ScriptingBus.h"
 
 ScriptingTestInstance::ScriptingTestInstance(const QDBusConnection& bus)
-    : bus_(bus), preferences_(std::make_unique<Preferences>(folder_.filePath("quorvane.conf"))) {
+    : m_bus(bus), m_preferences(std::make_unique<Preferences>(m_folder.filePath("quorvane.conf"))) {
     startMonitor();
-    ownBusObject_ = std::make_unique<QObject>();
-    auto* adaptor = new ScriptingAdaptor(ownBusObject_.get(), bus_, [this] { ++panelRequests_; });
-    adaptor->attachMonitor(*monitor_);
-    exported_ = bus_.registerObject(QString::fromLatin1(ScriptingBus::kObjectPath),
-                                    ownBusObject_.get(), QDBusConnection::ExportAdaptors);
+    m_ownBusObject = std::make_unique<QObject>();
+    auto* adaptor =
+        new ScriptingAdaptor(m_ownBusObject.get(), m_bus, [this] { ++m_panelRequests; });
+    adaptor->attachMonitor(*m_monitor);
+    m_exported = m_bus.registerObject(QString::fromLatin1(ScriptingBus::kObjectPath),
+                                      m_ownBusObject.get(), QDBusConnection::ExportAdaptors);
 }
 
 ScriptingTestInstance::ScriptingTestInstance(const QDBusConnection& bus, ScriptingAdaptor& adaptor)
-    : bus_(bus), preferences_(std::make_unique<Preferences>(folder_.filePath("quorvane.conf"))) {
+    : m_bus(bus), m_preferences(std::make_unique<Preferences>(m_folder.filePath("quorvane.conf"))) {
     startMonitor();
-    adaptor.attachMonitor(*monitor_);
+    adaptor.attachMonitor(*m_monitor);
 }
 
 void ScriptingTestInstance::startMonitor() {
-    workspace_.setRunningApplications(
+    m_workspace.setRunningApplications(
         {FakeWorkspace::application(101, QStringLiteral("firefox-esr"),
                                     QStringLiteral("Firefox ESR"), utc(8, 0, 0)),
          FakeWorkspace::application(102, QStringLiteral("org.gnome.Terminal"),
                                     QStringLiteral("Terminal"), utc(8, 30, 15))});
-    workspace_.setFrontmost(102);
-    monitor_ = std::make_unique<Monitor>(workspace_, *preferences_, clock_);
+    m_workspace.setFrontmost(102);
+    m_monitor = std::make_unique<Monitor>(m_workspace, *m_preferences, m_clock);
 }
 
 ScriptingTestInstance::~ScriptingTestInstance() {
-    if (ownBusObject_) {
-        bus_.unregisterObject(QString::fromLatin1(ScriptingBus::kObjectPath));
-        ownBusObject_.reset();
+    if (m_ownBusObject) {
+        m_bus.unregisterObject(QString::fromLatin1(ScriptingBus::kObjectPath));
+        m_ownBusObject.reset();
     }
 }
 

@@ -24,24 +24,24 @@ public:
     ScriptingTestInstance(const QDBusConnection& bus, ScriptingAdaptor& adaptor);
     ~ScriptingTestInstance();
 
-    FakeWorkspace& workspace() { return workspace_; }
-    Monitor& monitor() { return *monitor_; }
-    Preferences& preferences() { return *preferences_; }
-    bool isExported() const { return exported_; }
-    int panelRequests() const { return panelRequests_; }
+    FakeWorkspace& workspace() { return m_workspace; }
+    Monitor& monitor() { return *m_monitor; }
+    Preferences& preferences() { return *m_preferences; }
+    bool isExported() const { return m_exported; }
+    int panelRequests() const { return m_panelRequests; }
 
     static QDateTime utc(int hour, int minute, int second);
 
 private:
     void startMonitor();
 
-    QDBusConnection bus_;
-    QTemporaryDir folder_;
-    std::unique_ptr<Preferences> preferences_;
-    FakeWorkspace workspace_;
-    ManualClock clock_;
-    std::unique_ptr<Monitor> monitor_;
-    std::unique_ptr<QObject> ownBusObject_;
-    bool exported_ = false;
-    int panelRequests_ = 0;
+    QDBusConnection m_bus;
+    QTemporaryDir m_folder;
+    std::unique_ptr<Preferences> m_preferences;
+    FakeWorkspace m_workspace;
+    ManualClock m_clock;
+    std::unique_ptr<Monitor> m_monitor;
+    std::unique_ptr<QObject> m_ownBusObject;
+    bool m_exported = false;
+    int m_panelRequests = 0;
 };

@@ -56,17 +56,17 @@ public Q_SLOTS:
 class ScriptingAdaptorTest : public QObject {
     Q_OBJECT
 
-    QDBusConnection server_ = QDBusConnection::sessionBus();
-    QDBusConnection client_ = QDBusConnection::connectToBus(QDBusConnection::SessionBus,
-                                                            QStringLiteral("scripting-client"));
-    std::unique_ptr<ScriptingTestInstance> instance_;
+    QDBusConnection m_server = QDBusConnection::sessionBus();
+    QDBusConnection m_client = QDBusConnection::connectToBus(QDBusConnection::SessionBus,
+                                                             QStringLiteral("scripting-client"));
+    std::unique_ptr<ScriptingTestInstance> m_instance;
 
     QDBusMessage call(const QString& method, const QVariantList& arguments = {},
                       const QString& interface = kInterface) {
         QDBusMessage message = QDBusMessage::createMethodCall(kService, kPath, interface, method);
         message.setArguments(arguments);
         // The instance lives in this thread: wait in an event loop so it can answer.
-        return client_.call(message, QDBus::BlockWithGui, 5000);
+        return m_client.call(message, QDBus::BlockWithGui, 5000);
     }
 
     QDBusMessage setProperty(const QString& interface, const QString& name, const QVariant& value) {
@@ -75,7 +75,7 @@ class ScriptingAdaptorTest : public QObject {
     }
 
     QStringList storedKeys() const {
-        return QSettings(instance_->preferences().filePath(), QSettings::IniFormat).allKeys();
+        return QSettings(m_instance->preferences().filePath(), QSettings::IniFormat).allKeys();
     }
 
     QList<QStringList> excluded() {
@@ -101,18 +101,18 @@ class ScriptingAdaptorTest : public QObject {
 
 private Q_SLOTS:
     void initTestCase() {
-        QVERIFY2(server_.isConnected(), "needs a session bus: run under dbus-run-session");
-        QVERIFY(client_.isConnected());
-        QVERIFY(server_.registerService(kService));
+        QVERIFY2(m_server.isConnected(), "needs a session bus: run under dbus-run-session");
+        QVERIFY(m_client.isConnected());
+        QVERIFY(m_server.registerService(kService));
     }
 
     void init() {
-        instance_ = std::make_unique<ScriptingTestInstance>(server_);
-        QVERIFY(instance_->isExported());
-        QTRY_COMPARE(instance_->monitor().publishedProcesses().size(), 2);
+        m_instance = std::make_unique<ScriptingTestInstance>(m_server);
+        QVERIFY(m_instance->isExported());
+        QTRY_COMPARE(m_instance->monitor().publishedProcesses().size(), 2);
     }
 
-    void cleanup() { instance_.reset(); }
+    void cleanup() { m_instance.reset(); }
 
     void introspectionDescribesTheInterface() {
         const QDBusMessage reply = call(QStringLiteral("Introspect"), {},
@@ -240,19 +240,19 @@ private Q_SLOTS:
         QCOMPARE(front.arguments(), (QVariantList{"Terminal", "org.gnome.Terminal", true}));
 
         BusSignalRecorder recorder;
-        QVERIFY(client_.connect(kService, kPath, kInterface, QStringLiteral("FrontmostChanged"),
-                                &recorder, SLOT(frontmostChanged(QString, QString))));
-        QVERIFY(instance_->workspace().activate(101));
+        QVERIFY(m_client.connect(kService, kPath, kInterface, QStringLiteral("FrontmostChanged"),
+                                 &recorder, SLOT(frontmostChanged(QString, QString))));
+        QVERIFY(m_instance->workspace().activate(101));
         QTRY_COMPARE(recorder.frontmostChanges.size(), 1);
         QCOMPARE(call(QStringLiteral("Frontmost")).arguments(),
                  (QVariantList{"Firefox ESR", "firefox-esr", true}));
 
         // Activating the front application again changes nothing and sends nothing; the next
         // switch, to a process without a bundle identifier, sends exactly one signal more.
-        QVERIFY(instance_->workspace().activate(101));
-        instance_->workspace().launch(FakeWorkspace::application(
+        QVERIFY(m_instance->workspace().activate(101));
+        m_instance->workspace().launch(FakeWorkspace::application(
             103, std::nullopt, QStringLiteral("Evil"), ScriptingTestInstance::utc(8, 45, 0)));
-        QVERIFY(instance_->workspace().activate(103));
+        QVERIFY(m_instance->workspace().activate(103));
         QTRY_COMPARE(recorder.frontmostChanges.size(), 2);
         QCOMPARE(recorder.frontmostChanges,
                  (QList<QStringList>{{"Firefox ESR", "firefox-esr"}, {"Evil", "(None)"}}));
@@ -260,14 +260,14 @@ private Q_SLOTS:
 
     void showPanelOpensThePanel() {
         QCOMPARE(call(QStringLiteral("ShowPanel")).type(), QDBusMessage::ReplyMessage);
-        QCOMPARE(instance_->panelRequests(), 1);
+        QCOMPARE(m_instance->panelRequests(), 1);
     }
 
     void excludeAndIncludeByKey() {
         QCOMPARE(call(QStringLiteral("Exclude"), {"firefox-esr"}).type(),
                  QDBusMessage::ReplyMessage);
         QCOMPARE(excluded(), (QList<QStringList>{{"firefox-esr", "Firefox ESR"}}));
-        QCOMPARE(instance_->preferences()
+        QCOMPARE(m_instance->preferences()
                      .stored(PreferenceKeys::excludedProcesses)
                      .value_or(QByteArray())
                      .contains("\"stableKey\":\"firefox-esr\""),
@@ -328,7 +328,7 @@ private Q_SLOTS:
         QCOMPARE(reply.errorName(), errorName);
         QCOMPARE(reply.errorMessage(), errorMessage);
         QCOMPARE(excluded(), QList<QStringList>());
-        QCOMPARE(instance_->preferences().stored(PreferenceKeys::excludedProcesses), std::nullopt);
+        QCOMPARE(m_instance->preferences().stored(PreferenceKeys::excludedProcesses), std::nullopt);
         QVERIFY(!storedKeys().contains(PreferenceKeys::excludedProcesses.name));
     }
 
@@ -344,20 +344,20 @@ private Q_SLOTS:
                  QVariant("All"));
 
         BusSignalRecorder recorder;
-        QVERIFY(client_.connect(kService, kPath, kProperties, QStringLiteral("PropertiesChanged"),
-                                &recorder,
-                                SLOT(propertiesChanged(QString, QVariantMap, QStringList))));
+        QVERIFY(m_client.connect(kService, kPath, kProperties, QStringLiteral("PropertiesChanged"),
+                                 &recorder,
+                                 SLOT(propertiesChanged(QString, QVariantMap, QStringList))));
         QCOMPARE(setProperty(kInterface, QStringLiteral("ProcessType"), "Stopped").type(),
                  QDBusMessage::ReplyMessage);
-        QCOMPARE(instance_->monitor().processType(), Monitor::ProcessType::Stopped);
-        QCOMPARE(rawValue(instance_->preferences().value(PreferenceKeys::processType)),
+        QCOMPARE(m_instance->monitor().processType(), Monitor::ProcessType::Stopped);
+        QCOMPARE(rawValue(m_instance->preferences().value(PreferenceKeys::processType)),
                  QStringLiteral("Stopped"));
         QCOMPARE(setProperty(kInterface, QStringLiteral("ShowRegularAppsOnly"), false).type(),
                  QDBusMessage::ReplyMessage);
-        QCOMPARE(instance_->monitor().showRegularAppsOnly(), false);
+        QCOMPARE(m_instance->monitor().showRegularAppsOnly(), false);
         // A change made inside the app (the panel's filter bar) is announced the same way.
-        instance_->preferences().setValue(PreferenceKeys::processType,
-                                          Monitor::ProcessType::Running);
+        m_instance->preferences().setValue(PreferenceKeys::processType,
+                                           Monitor::ProcessType::Running);
 
         const QStringList none;
         QTRY_COMPARE(recorder.propertyChanges.size(), 3);
@@ -407,8 +407,8 @@ private Q_SLOTS:
         QCOMPARE(reply.type(), QDBusMessage::ErrorMessage);
         QCOMPARE(reply.errorName(), error);
         QCOMPARE(reply.errorMessage(), message);
-        QCOMPARE(instance_->monitor().processType(), Monitor::ProcessType::All);
-        QCOMPARE(instance_->monitor().showRegularAppsOnly(), true);
+        QCOMPARE(m_instance->monitor().processType(), Monitor::ProcessType::All);
+        QCOMPARE(m_instance->monitor().showRegularAppsOnly(), true);
         QCOMPARE(storedKeys(), QStringList());
     }
 };

@@ -52,9 +52,9 @@ class CommandLineClientTest : public QObject {
         QByteArray err;
     };
 
-    QDBusConnection server_ = QDBusConnection::sessionBus();
-    std::unique_ptr<ScriptingTestInstance> instance_;
-    QTemporaryDir folder_;
+    QDBusConnection m_server = QDBusConnection::sessionBus();
+    std::unique_ptr<ScriptingTestInstance> m_instance;
+    QTemporaryDir m_folder;
 
     static void startClient(
         QProcess& process, const QStringList& arguments,
@@ -78,30 +78,30 @@ class CommandLineClientTest : public QObject {
     }
 
     void putHostileAppInFront() {
-        instance_->workspace().launch(FakeWorkspace::application(
+        m_instance->workspace().launch(FakeWorkspace::application(
             103, std::nullopt, kHostileName, ScriptingTestInstance::utc(8, 45, 0)));
-        QVERIFY(instance_->workspace().activate(103));
-        QTRY_VERIFY(instance_->monitor().frontmostApp() &&
-                    instance_->monitor().frontmostApp()->name == kHostileName);
+        QVERIFY(m_instance->workspace().activate(103));
+        QTRY_VERIFY(m_instance->monitor().frontmostApp() &&
+                    m_instance->monitor().frontmostApp()->name == kHostileName);
     }
 
 private Q_SLOTS:
     void initTestCase() {
-        QVERIFY2(server_.isConnected(), "needs a session bus: run under dbus-run-session");
+        QVERIFY2(m_server.isConnected(), "needs a session bus: run under dbus-run-session");
         QVERIFY2(QFile::exists(ExecutableUnderTest::path()),
                  "QUORVANE_EXECUTABLE names the quorvane executable");
     }
 
     void init() {
-        instance_ = std::make_unique<ScriptingTestInstance>(server_);
-        QVERIFY(instance_->isExported());
-        QVERIFY(server_.registerService(kService));
-        QTRY_COMPARE(instance_->monitor().publishedProcesses().size(), 2);
+        m_instance = std::make_unique<ScriptingTestInstance>(m_server);
+        QVERIFY(m_instance->isExported());
+        QVERIFY(m_server.registerService(kService));
+        QTRY_COMPARE(m_instance->monitor().publishedProcesses().size(), 2);
     }
 
     void cleanup() {
-        server_.unregisterService(kService);
-        instance_.reset();
+        m_server.unregisterService(kService);
+        m_instance.reset();
     }
 
     // The bus column: "instance" (Quorvane on the bus), "gone" (the bus without it), "refusing"
@@ -148,13 +148,13 @@ private Q_SLOTS:
         QFETCH(QString, error);
         QProcessEnvironment environment = ExecutableUnderTest::environmentWithoutDisplay();
         if (bus == QLatin1String("gone")) {
-            QVERIFY(server_.unregisterService(kService));
+            QVERIFY(m_server.unregisterService(kService));
         } else if (bus == QLatin1String("none")) {
             environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
                                QStringLiteral("disabled:"));
         }
         // A socket bound but never listening: every connection is refused.
-        const QString socketPath = folder_.filePath(QStringLiteral("refusing-bus"));
+        const QString socketPath = m_folder.filePath(QStringLiteral("refusing-bus"));
         const int refusing = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
         QVERIFY(refusing >= 0);
         if (bus == QLatin1String("refusing")) {
@@ -177,10 +177,10 @@ private Q_SLOTS:
         QCOMPARE(outcome.exitCode, exitCode);
         QCOMPARE(QString::fromUtf8(outcome.err), error);
         QCOMPARE(outcome.out, QByteArray());
-        QCOMPARE(instance_->panelRequests(), arguments == QStringList{"show"} && exitCode == 0);
-        QCOMPARE(instance_->monitor().excludedEntries().size(), 0);
+        QCOMPARE(m_instance->panelRequests(), arguments == QStringList{"show"} && exitCode == 0);
+        QCOMPARE(m_instance->monitor().excludedEntries().size(), 0);
         // Nothing changed, so the settings were not rewritten either.
-        QCOMPARE(instance_->preferences().stored(PreferenceKeys::excludedProcesses), std::nullopt);
+        QCOMPARE(m_instance->preferences().stored(PreferenceKeys::excludedProcesses), std::nullopt);
     }
 
     void historyToStandardOutputAndToAFile() {
@@ -193,7 +193,7 @@ private Q_SLOTS:
         QCOMPARE(outcome.out, kHistoryText + '\n');
 
         // An existing file is replaced whole.
-        const QString path = folder_.filePath(QStringLiteral("history.csv"));
+        const QString path = m_folder.filePath(QStringLiteral("history.csv"));
         QFile old(path);
         QVERIFY(old.open(QIODevice::WriteOnly));
         old.write("an older, longer export that must not survive in part\n");
@@ -221,8 +221,8 @@ private Q_SLOTS:
                 QStringLiteral("Application with a long name %1").arg(pid),
                 ScriptingTestInstance::utc(9, 0, 0)));
         }
-        instance_->workspace().launch(many);
-        QTRY_COMPARE(instance_->monitor().publishedProcesses().size(), 62);
+        m_instance->workspace().launch(many);
+        QTRY_COMPARE(m_instance->monitor().publishedProcesses().size(), 62);
     }
 
     // A real filesystem running out: status 1, the system's reason, the old file as it was and
@@ -296,7 +296,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, out);
         QFETCH(QString, error);
         if (output == QLatin1String("FOLDER")) {
-            output = folder_.path();
+            output = m_folder.path();
             error.replace(QLatin1String("FOLDER"), output);
         }
         const mode_t typeBefore = FileFixture::type(output);
@@ -313,7 +313,7 @@ private Q_SLOTS:
 
     // A pipe with a reader waiting gets the export and stays a pipe.
     void historyIntoAPipe() {
-        const QString path = folder_.filePath(QStringLiteral("fifo"));
+        const QString path = m_folder.filePath(QStringLiteral("fifo"));
         QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
         const int reader = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK);
         QVERIFY(reader >= 0);
@@ -333,7 +333,7 @@ private Q_SLOTS:
 
     void historyToAnUnwritablePlaceFails() {
         // A folder that is a regular file: refused even to root (ENOTDIR).
-        const QString notAFolder = folder_.filePath(QStringLiteral("plain-file"));
+        const QString notAFolder = m_folder.filePath(QStringLiteral("plain-file"));
         QFile file(notAFolder);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.close();
@@ -356,14 +356,14 @@ private Q_SLOTS:
             return;
         }
         QCOMPARE(outcome.exitCode, 0);
-        QCOMPARE(instance_->monitor().excludedEntries(),
+        QCOMPARE(m_instance->monitor().excludedEntries(),
                  (QList<ExcludedEntry>{{"firefox-esr", "Firefox ESR"}}));
         runClient({"include", "firefox-esr"}, outcome);
         if (QTest::currentTestFailed()) {
             return;
         }
         QCOMPARE(outcome.exitCode, 0);
-        QCOMPARE(instance_->monitor().excludedEntries(), QList<ExcludedEntry>());
+        QCOMPARE(m_instance->monitor().excludedEntries(), QList<ExcludedEntry>());
     }
 
     void frontNameComesOutInert_data() {
@@ -400,25 +400,25 @@ private Q_SLOTS:
         QByteArray expected = "Terminal\n";
         QTRY_COMPARE(printed, expected);
 
-        QVERIFY(instance_->workspace().activate(101));
+        QVERIFY(m_instance->workspace().activate(101));
         expected += "Firefox ESR\n";
         QTRY_COMPARE(printed, expected);
 
         // The front application activated again: no line. The hostile name: one inert line.
-        QVERIFY(instance_->workspace().activate(101));
+        QVERIFY(m_instance->workspace().activate(101));
         putHostileAppInFront();
         expected += "%\xE2\x80\x8B{A1:touch X:}<b>Evil</b> App\n";
         QTRY_COMPARE(printed, expected);
 
         // The instance goes away and comes back: an empty line, then the front name again.
-        QVERIFY(server_.unregisterService(kService));
+        QVERIFY(m_server.unregisterService(kService));
         expected += "\n";
         QTRY_COMPARE(printed, expected);
-        QVERIFY(server_.registerService(kService));
+        QVERIFY(m_server.registerService(kService));
         expected += "%\xE2\x80\x8B{A1:touch X:}<b>Evil</b> App\n";
         QTRY_COMPARE(printed, expected);
 
-        QVERIFY(instance_->workspace().activate(102));
+        QVERIFY(m_instance->workspace().activate(102));
         expected += "Terminal\n";
         QTRY_COMPARE(printed, expected);
         QCOMPARE(follower.state(), QProcess::Running);

@@ -14,8 +14,8 @@
 class SingleInstanceScriptingTest : public QObject {
     Q_OBJECT
 
-    QDBusConnection client_ = QDBusConnection::connectToBus(QDBusConnection::SessionBus,
-                                                            QStringLiteral("scripting-client"));
+    QDBusConnection m_client = QDBusConnection::connectToBus(QDBusConnection::SessionBus,
+                                                             QStringLiteral("scripting-client"));
 
     QDBusMessage call(const QString& method, const QString& interface,
                       const QVariantList& arguments = {}) {
@@ -23,7 +23,7 @@ class SingleInstanceScriptingTest : public QObject {
             QString::fromLatin1(ScriptingBus::kService),
             QString::fromLatin1(ScriptingBus::kObjectPath), interface, method);
         message.setArguments(arguments);
-        return client_.call(message, QDBus::BlockWithGui, 5000);
+        return m_client.call(message, QDBus::BlockWithGui, 5000);
     }
 
 private Q_SLOTS:

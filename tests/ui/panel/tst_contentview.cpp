@@ -85,10 +85,10 @@ private Q_SLOTS:
             }
             return std::nullopt;
         });
-        log_ = std::make_unique<ErrorLogCapture>();
+        m_log = std::make_unique<ErrorLogCapture>();
     }
     void cleanup() {
-        log_.reset();
+        m_log.reset();
         BundleInfo::setLookup({});
     }
 
@@ -213,12 +213,12 @@ private Q_SLOTS:
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                           list->visualRect(model->index(0)).center());
         QCOMPARE(fixture.workspace.fileViewerSelections().size(), 2);
-        QCOMPARE(log_->messages, QStringList{"Could not open the directory"});
+        QCOMPARE(m_log->messages, QStringList{"Could not open the directory"});
         // A file manager that shows nothing is reported the same way.
         fixture.workspace.setActivateFileViewerResult(false);
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, middleOfB);
         QCOMPARE(fixture.workspace.fileViewerSelections().size(), 3);
-        QCOMPARE(log_->messages.size(), 2);
+        QCOMPARE(m_log->messages.size(), 2);
         fixture.workspace.setActivateFileViewerResult(true);
 
         std::unique_ptr<QMenu> menu(list->createContextMenu(model->index(1)));
@@ -459,7 +459,7 @@ private Q_SLOTS:
     }
 
 private:
-    std::unique_ptr<ErrorLogCapture> log_;
+    std::unique_ptr<ErrorLogCapture> m_log;
 };
 
 QTEST_MAIN(ContentViewTest)

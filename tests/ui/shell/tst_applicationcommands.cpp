@@ -18,13 +18,13 @@ namespace {
 // Answers the next modal alert with a key press, keeping what it showed.
 class AlertAnswerer : public QObject {
 public:
-    explicit AlertAnswerer(Qt::Key key) : key_(key) {
-        connect(&poll_, &QTimer::timeout, this, [this] {
+    explicit AlertAnswerer(Qt::Key key) : m_key(key) {
+        connect(&m_poll, &QTimer::timeout, this, [this] {
             auto* alert = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             if (alert == nullptr || !alert->isVisible()) {
                 return;
             }
-            poll_.stop();
+            m_poll.stop();
             seen = true;
             text = alert->text();
             informativeText = alert->informativeText();
@@ -33,9 +33,9 @@ public:
                 buttonTexts.append(button->text());
             }
             defaultButton = alert->defaultButton() ? alert->defaultButton()->text() : QString();
-            QTest::keyClick(alert, key_);
+            QTest::keyClick(alert, m_key);
         });
-        poll_.start(10);
+        m_poll.start(10);
     }
 
     bool seen = false;
@@ -46,8 +46,8 @@ public:
     QString defaultButton;
 
 private:
-    Qt::Key key_;
-    QTimer poll_;
+    Qt::Key m_key;
+    QTimer m_poll;
 };
 }  // namespace
 

@@ -51,9 +51,9 @@ class ExportSaveTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void init() { log_ = std::make_unique<ErrorLogCapture>(); }
+    void init() { m_log = std::make_unique<ErrorLogCapture>(); }
     void cleanup() {
-        log_.reset();
+        m_log.reset();
         BundleInfo::setLookup({});
     }
 
@@ -100,7 +100,7 @@ private Q_SLOTS:
         QVERIFY(PersistManager::saveExport({record("C", 12), record("B", 11), record("A", 10)},
                                            ExportFormat::Csv, path, formatter));
         QCOMPARE(FileFixture::contents(path), kThreeRecordsCsv);
-        QVERIFY(log_->messages.isEmpty());
+        QVERIFY(m_log->messages.isEmpty());
     }
 
     void refusedPathLogsOnce() {
@@ -110,10 +110,10 @@ private Q_SLOTS:
         const ActivatedTimeFormatter formatter(QStringLiteral("de_DE"), "UTC");
         QVERIFY(!PersistManager::saveExport({record("A", 10)}, ExportFormat::Json,
                                             notAFolder + QStringLiteral("/out.json"), formatter));
-        QCOMPARE(log_->messages.size(), 1);
-        QVERIFY2(log_->messages.first().startsWith(QLatin1String("Error saving JSON: ")),
-                 qPrintable(log_->messages.first()));
-        QVERIFY(log_->messages.first().size() > QLatin1String("Error saving JSON: ").size());
+        QCOMPARE(m_log->messages.size(), 1);
+        QVERIFY2(m_log->messages.first().startsWith(QLatin1String("Error saving JSON: ")),
+                 qPrintable(m_log->messages.first()));
+        QVERIFY(m_log->messages.first().size() > QLatin1String("Error saving JSON: ").size());
         QCOMPARE(FileFixture::contents(notAFolder), QByteArray("x"));
     }
 
@@ -138,9 +138,9 @@ private Q_SLOTS:
 
         QVERIFY(!saved);
         QCOMPARE(FileFixture::contents(path), QByteArray("previous export"));
-        QCOMPARE(log_->messages.size(), 1);
-        QVERIFY2(log_->messages.first().startsWith(QLatin1String("Error saving CSV: ")),
-                 qPrintable(log_->messages.first()));
+        QCOMPARE(m_log->messages.size(), 1);
+        QVERIFY2(m_log->messages.first().startsWith(QLatin1String("Error saving CSV: ")),
+                 qPrintable(m_log->messages.first()));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"history.csv"});
     }
 
@@ -166,7 +166,7 @@ private Q_SLOTS:
 
         QVERIFY(!PersistManager::saveExport(longPanelList(), ExportFormat::Xml, path, formatter));
         QCOMPARE(FileFixture::contents(path), QByteArray("previous export"));
-        QCOMPARE(log_->messages, QStringList{"Error saving XML: No space left on device"});
+        QCOMPARE(m_log->messages, QStringList{"Error saving XML: No space left on device"});
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), (QStringList{"filler", "history.xml"}));
         umount2(QFile::encodeName(dir.path()).constData(), MNT_DETACH);
     }
@@ -194,7 +194,7 @@ private Q_SLOTS:
         QCOMPARE(PersistManager::saveExport({record("C", 12), record("B", 11), record("A", 10)},
                                             ExportFormat::Csv, path, formatter),
                  saved);
-        QCOMPARE(log_->messages, logged.isEmpty() ? QStringList() : QStringList{logged});
+        QCOMPARE(m_log->messages, logged.isEmpty() ? QStringList() : QStringList{logged});
         QCOMPARE(FileFixture::type(path), typeBefore);
     }
 
@@ -208,7 +208,7 @@ private Q_SLOTS:
         const QList<TrackedApp> list{record("C", 12), record("B", 11), record("A", 10)};
 
         QVERIFY(!PersistManager::saveExport(list, ExportFormat::Csv, path, formatter));
-        QCOMPARE(log_->messages, QStringList{"Error saving CSV: No such device or address"});
+        QCOMPARE(m_log->messages, QStringList{"Error saving CSV: No such device or address"});
 
         const int reader = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK);
         QVERIFY(reader >= 0);
@@ -218,7 +218,7 @@ private Q_SLOTS:
         ::close(reader);
         QCOMPARE(received.left(qMax<ssize_t>(got, 0)), kThreeRecordsCsv);
         QCOMPARE(FileFixture::type(path), mode_t(S_IFIFO));
-        QCOMPARE(log_->messages.size(), 1);
+        QCOMPARE(m_log->messages.size(), 1);
     }
 
     void brokenJsonWritesNothing() {
@@ -229,12 +229,12 @@ private Q_SLOTS:
         QVERIFY(!PersistManager::saveExport({record(QString(QChar(0xDC00)), 10)},
                                             ExportFormat::Json, path, formatter));
         QCOMPARE(FileFixture::contents(path), QByteArray("previous export"));
-        QCOMPARE(log_->messages.size(), 1);
-        QVERIFY(log_->messages.first().startsWith(QLatin1String("Error saving JSON: ")));
+        QCOMPARE(m_log->messages.size(), 1);
+        QVERIFY(m_log->messages.first().startsWith(QLatin1String("Error saving JSON: ")));
     }
 
 private:
-    std::unique_ptr<ErrorLogCapture> log_;
+    std::unique_ptr<ErrorLogCapture> m_log;
 };
 
 QTEST_MAIN(ExportSaveTest)
