@@ -12,7 +12,7 @@ std::optional<QString> builtInValue(const QString& key) {
         return QStringLiteral(QUORVANE_BUILD_NUMBER);
     }
     if (key == QLatin1String("NSHumanReadableCopyright")) {
-        return QStringLiteral("Copyright © 2026 The Quorvane developers");
+        return QStringLiteral(QUORVANE_COPYRIGHT);
     }
     return std::nullopt;
 }
@@ -48,8 +48,13 @@ QString buildVersion() {
 QString versionLine() {
     return QStringLiteral("%1 (%2)").arg(shortVersion(), buildVersion());
 }
-QString copyright() {
-    return valueOr("NSHumanReadableCopyright", QString());
+QString copyrightHolder() {
+    return QStringLiteral(QUORVANE_COPYRIGHT_HOLDER);
+}
+QString copyright(int currentYear) {
+    return valueOr(
+        "NSHumanReadableCopyright",
+        QStringLiteral("Copyright %1 %2").arg(QString::number(currentYear), copyrightHolder()));
 }
 
 void setLookup(Lookup newLookup) {

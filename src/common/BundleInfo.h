@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 
 #include <functional>
@@ -18,7 +19,9 @@ QString applicationName();  // fallback "Unknown"
 QString shortVersion();     // fallback "No version"
 QString buildVersion();     // fallback "No build"
 QString versionLine();      // "1.2.0 (42)"
-QString copyright();        // fallback empty
+// NSHumanReadableCopyright, else "Copyright <current year> <holder>".
+QString copyright(int currentYear = QDate::currentDate().year());
+QString copyrightHolder();  // the build's copyright holder
 
 using Lookup = std::function<std::optional<QString>(const QString& key)>;
 // Tests replace the lookup to exercise the fallbacks; an empty lookup restores the built one.

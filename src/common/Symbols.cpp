@@ -27,6 +27,7 @@ const QHash<QString, QString>& themeNames() {
         {QStringLiteral("computer"), QStringLiteral("computer")},
         {QStringLiteral("computermouse"), QStringLiteral("input-mouse")},
         {QStringLiteral("cup.and.saucer"), QStringLiteral("emblem-favorite")},
+        {QStringLiteral("curlybraces"), QStringLiteral("text-x-c++src")},
         {QStringLiteral("eye.slash"), QStringLiteral("view-hidden")},
         {QStringLiteral("folder"), QStringLiteral("folder")},
         {QStringLiteral("gear"), QStringLiteral("preferences-system")},

@@ -2,8 +2,10 @@
 
 #include <QWidget>
 
-// The About window: 460 x 180, neither resizable nor minimisable, showing the application's
-// icon, name, version, how it was built and its copyright. It deletes itself when closed.
+class Workspace;
+
+// The About window: 460 x 180, neither resizable nor minimisable, holding the AboutView. It
+// deletes itself when closed.
 class AboutWindow : public QWidget {
     Q_OBJECT
 
@@ -11,5 +13,6 @@ public:
     static constexpr const char* kIdentifier = "about";
     static constexpr QSize kSize{460, 180};
 
-    explicit AboutWindow(QWidget* parent = nullptr);
+    // The workspace opens the website and must outlive the window.
+    explicit AboutWindow(Workspace& workspace, QWidget* parent = nullptr);
 };

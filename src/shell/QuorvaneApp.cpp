@@ -2,23 +2,27 @@
 
 #include "common/BundleInfo.h"
 #include "common/Clock.h"
+#include "common/WindowPlacement.h"
+#include "intro/LaunchAtLogin.h"
 #include "panel/ContentView.h"
 #include "panel/PanelCommands.h"
+#include "services/LoginItemManager.h"
 #include "services/PreferenceKeys.h"
 #include "services/Preferences.h"
+#include "settings/UpdateView.h"
 #include "shell/AboutWindow.h"
 #include "shell/BarView.h"
-#include "shell/BasicSettingsView.h"
 #include "shell/PanelWindow.h"
 #include "shell/SettingsWindow.h"
 #include "shell/tray/StatusItem.h"
 #include "tracking/Monitor.h"
 #include "tracking/Workspace.h"
+#include "updater/StandardUserDriver.h"
+#include "updater/UpdaterSettings.h"
 
 #include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QStyle>
 #include <QWidget>
 
 namespace {
@@ -30,6 +34,21 @@ std::unique_ptr<Clock> orDefault(std::unique_ptr<Clock> clock) {
     return clock ? std::move(clock) : std::make_unique<SystemClock>();
 }
 
+UpdaterModel::Setup orDefault(std::optional<UpdaterModel::Setup> setup,
+                              const Preferences& preferences,
+                              std::function<void(const QString&)> revealFile) {
+    if (setup) {
+        return std::move(*setup);
+    }
+    UpdaterModel::Setup standard;
+    standard.configuration = UpdaterModel::builtInConfiguration(preferences.filePath());
+    standard.createUserDriver = [name = standard.configuration.applicationName] {
+        return std::make_unique<StandardUserDriver>(name);
+    };
+    standard.reveal = std::move(revealFile);
+    return standard;
+}
+
 std::unique_ptr<CompositorProbe> orDefault(std::unique_ptr<CompositorProbe> compositor) {
     return compositor ? std::move(compositor) : std::make_unique<FixedCompositorProbe>(false);
 }
@@ -39,17 +58,38 @@ qreal sharpestPixelRatio() {
     return qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
 }
 
-// Centred on the screen the user is working on: the one under the cursor.
-void centreOnScreen(QWidget* window) {
-    window->adjustSize();
-    QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
-    if (screen == nullptr) {
-        screen = QGuiApplication::primaryScreen();
+// The tour's switch on the same autostart entry as the General pane's.
+class AutostartLaunchAtLogin final : public LaunchAtLogin {
+public:
+    bool isEnabled() const override { return m_manager.isEnabled(); }
+    std::optional<QString> enable() override {
+        try {
+            m_manager.enable();
+            return std::nullopt;
+        } catch (const LoginItemError& error) {
+            return error.description();
+        }
     }
-    if (screen != nullptr) {
-        window->setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, window->size(),
-                                                screen->availableGeometry()));
+
+private:
+    LoginItemManager m_manager;
+};
+
+// Builds the tour's window (hidden) and runs the first-launch rule, which may schedule the tour.
+std::unique_ptr<IntroductionWindowController> armIntroduction(
+    Preferences& preferences, IntroductionWindowController::Setup setup) {
+    if (!setup.launchAtLogin) {
+        setup.launchAtLogin = [] { return std::make_unique<AutostartLaunchAtLogin>(); };
     }
+    // Read before UpdaterModel starts, since starting sets the marker for the next launch.
+    if (!setup.updaterLaunchedBefore) {
+        setup.updaterLaunchedBefore = [path = preferences.filePath()] {
+            return UpdaterSettings(path).hasLaunchedBefore();
+        };
+    }
+    auto controller = std::make_unique<IntroductionWindowController>(preferences, std::move(setup));
+    controller->showIfFirstLaunch();
+    return controller;
 }
 }  // namespace
 
@@ -58,9 +98,13 @@ QuorvaneApp::QuorvaneApp(Parts parts, QObject* parent)
       m_preferences(orDefault(std::move(parts.preferences))),
       m_clock(orDefault(std::move(parts.clock))),
       m_compositor(orDefault(std::move(parts.compositor))),
+      m_introduction(armIntroduction(*m_preferences, std::move(parts.introduction))),
       m_workspace(std::move(parts.workspace)),
       m_monitor((Q_ASSERT(m_workspace), std::make_unique<Monitor>(*m_workspace, *m_preferences,
                                                                   *m_clock, sharpestPixelRatio()))),
+      m_updaterModel(std::make_unique<UpdaterModel>(
+          orDefault(std::move(parts.updater), *m_preferences, std::move(parts.revealFile)),
+          *m_clock)),
       m_commands(*m_preferences, std::move(parts.terminate)) {
     if (qGuiApp) {
         const auto followScreens = [this] {
@@ -110,9 +154,15 @@ ContentView* QuorvaneApp::createPanelContent() {
     panelCommands.closeSettingsWindow = [] { ApplicationCommands::closeSettingsWindow(); };
     panelCommands.openSettings = [this] { openWindow(QLatin1String(kSettingsWindowId)); };
     panelCommands.showAbout = [this] { openWindow(QLatin1String(kAboutWindowId)); };
+    panelCommands.showIntroduction = [this] { m_introduction->show(); };
     panelCommands.confirmQuit = [this] { m_commands.confirmQuit(); };
     panelCommands.terminate = [this] { m_commands.terminate(); };
+    panelCommands.checkIfDue = [this] { m_updaterModel->checkIfDue(); };
+    panelCommands.checkForUpdates = [this] { m_updaterModel->checkForUpdates(); };
     content->setCommands(panelCommands);
+    content->setUpdateAvailable(m_updaterModel->isUpdateAvailable());
+    connect(m_updaterModel.get(), &UpdaterModel::isUpdateAvailableChanged, content,
+            &ContentView::setUpdateAvailable);
     content->setWindowTitle(BundleInfo::applicationName());
     return content;
 }
@@ -130,14 +180,15 @@ void QuorvaneApp::openWindow(const QString& id) {
     if (id == QLatin1String(kAboutWindowId)) {
         slot = &m_aboutWindow;
         if (!m_aboutWindow) {
-            m_aboutWindow = new AboutWindow;
-            centreOnScreen(m_aboutWindow);
+            m_aboutWindow = new AboutWindow(*m_workspace);
+            WindowPlacement::centreOnScreen(m_aboutWindow);
         }
     } else if (id == QLatin1String(kSettingsWindowId)) {
         slot = &m_settingsWindow;
         if (!m_settingsWindow) {
-            m_settingsWindow = new SettingsWindow(new BasicSettingsView(*m_preferences));
-            centreOnScreen(m_settingsWindow);
+            m_settingsWindow =
+                new SettingsWindow(new SettingsView(*m_monitor, *m_preferences, settingsParts()));
+            WindowPlacement::centreOnScreen(m_settingsWindow);
         }
     } else {
         return;
@@ -147,6 +198,13 @@ void QuorvaneApp::openWindow(const QString& id) {
     window->raise();
     // The window manager may refuse focus to a window the user did not click; that is its call.
     window->activateWindow();
+}
+
+SettingsView::Parts QuorvaneApp::settingsParts() {
+    SettingsView::Parts parts;
+    parts.updateContent = new UpdateView(*m_updaterModel);
+    parts.showIntroduction = [this] { m_introduction->show(); };
+    return parts;
 }
 
 void QuorvaneApp::dismissWindow(const QString& id) {

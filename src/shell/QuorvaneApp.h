@@ -3,7 +3,10 @@
 #include "common/Clock.h"
 #include "common/CompositorProbe.h"
 #include "common/WindowSize.h"
+#include "intro/IntroductionWindowController.h"
 #include "services/Preferences.h"
+#include "services/UpdaterModel.h"
+#include "settings/SettingsView.h"
 #include "shell/ApplicationCommands.h"
 #include "shell/tray/StatusItem.h"
 #include "tracking/Workspace.h"
@@ -15,6 +18,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class BarView;
 class ContentView;
@@ -42,6 +46,12 @@ public:
         ApplicationCommands::Terminate terminate;  // default: leave the event loop
         std::function<std::unique_ptr<StatusItem>(QuorvaneApp& app)> statusItem;
         std::unique_ptr<CompositorProbe> compositor;  // default: none, so glass is opaque
+        // The tour's launch-at-login switch, the updater's first-launch marker and its timer.
+        IntroductionWindowController::Setup introduction;
+        // Shows a downloaded update in the file manager; default: nothing is shown.
+        std::function<void(const QString& path)> revealFile;
+        // default: the build's feed and key, the standard dialogs, revealFile
+        std::optional<UpdaterModel::Setup> updater;
     };
 
     explicit QuorvaneApp(Parts parts, QObject* parent = nullptr);
@@ -53,7 +63,9 @@ public:
     // For the views that paint glass: whether a translucent background blends.
     const CompositorProbe& compositor() const { return *m_compositor; }
     Monitor& monitor() const { return *m_monitor; }
+    UpdaterModel& updaterModel() const { return *m_updaterModel; }
     const ApplicationCommands& commands() const { return m_commands; }
+    IntroductionWindowController& introduction() const { return *m_introduction; }
     StatusItem* statusItem() const { return m_statusItem.get(); }
     PanelWindow* panelWindow() const { return m_panelWindow.get(); }
 
@@ -79,11 +91,17 @@ public:
     QWidget* window(const QString& id) const;
 
 private:
+    // What the settings window gets beyond the model: the Update tab's content and the tour.
+    SettingsView::Parts settingsParts();
+
     std::unique_ptr<Preferences> m_preferences;
     std::unique_ptr<Clock> m_clock;
     std::unique_ptr<CompositorProbe> m_compositor;
+    // Before the models: the first-launch rule reads the updater's marker before it starts.
+    std::unique_ptr<IntroductionWindowController> m_introduction;
     std::unique_ptr<Workspace> m_workspace;
     std::unique_ptr<Monitor> m_monitor;
+    std::unique_ptr<UpdaterModel> m_updaterModel;
     ApplicationCommands m_commands;
     std::unique_ptr<StatusItem> m_statusItem;
     std::unique_ptr<BarView> m_barView;

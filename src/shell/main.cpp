@@ -2,6 +2,7 @@
 #include "common/BundleInfo.h"
 #include "platform/CompositorProbeFactory.h"
 #include "platform/WorkspaceFactory.h"
+#include "platform/linux/FileManagerReveal.h"
 #include "scripting/CommandLineClient.h"
 #include "scripting/ScriptingAdaptor.h"
 #include "shell/QuorvaneApp.h"
@@ -56,6 +57,9 @@ int main(int argc, char* argv[]) {
     parts.compositor = createCompositorProbe();
     parts.statusItem = [](QuorvaneApp&) {
         return std::make_unique<TrayPresence>(QDBusConnection::sessionBus());
+    };
+    parts.revealFile = [](const QString& path) {
+        FileManagerReveal().reveal({QUrl::fromLocalFile(path)});
     };
     QuorvaneApp app(std::move(parts));
     QObject::connect(&instance, &SingleInstance::showPanelRequested, &app, &QuorvaneApp::showPanel);

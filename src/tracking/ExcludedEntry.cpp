@@ -26,7 +26,7 @@ std::optional<ExcludedEntry::Decoded> ExcludedEntry::decode(const QByteArray& js
     Decoded decoded;
     const QJsonArray array = document.array();
     decoded.entries.reserve(array.size());
-    for (const QJsonValue& value : array) {
+    for (const auto& value : array) {
         const QJsonObject object = value.toObject();
         const QJsonValue stableKey = object.value(kStableKeyMember);
         const QJsonValue name = object.value(kNameMember);

@@ -18,8 +18,7 @@ constexpr qreal kImageInset = 2.0;
 // scale.
 class FramedIconEngine final : public QIconEngine {
 public:
-    FramedIconEngine(QImage image, QColor colour)
-        : m_image(std::move(image)), m_colour(std::move(colour)) {}
+    FramedIconEngine(QImage image, QColor colour) : m_image(std::move(image)), m_colour(colour) {}
 
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode, QIcon::State) override {
         painter->save();

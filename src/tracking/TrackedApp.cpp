@@ -55,7 +55,6 @@ TrackedApp::TrackedApp(const RunningApplication& application, const QDateTime& n
       bundleURL(application.bundleURL),
       activationPolicy(application.activationPolicy),
       startDate(application.launchDate.value_or(now)),
-      running(true),
       stableKey(stableKeyOf(application)) {}
 
 QString TrackedApp::exclusionKey() const {

@@ -2,6 +2,8 @@
 
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QString>
 
 // The quorvane executable as tests start it: its path comes from QUORVANE_EXECUTABLE, which the
@@ -9,6 +11,16 @@
 namespace ExecutableUnderTest {
 inline QString path() {
     return qEnvironmentVariable("QUORVANE_EXECUTABLE");
+}
+
+// The user has started the application before: no introduction tour opens a second after start.
+// Tests of other features call this first, so the tour's window does not cover or take focus
+// from what they look at.
+inline void markIntroductionSeen() {
+    QSettings settings(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                           QStringLiteral("/quorvane/quorvane.conf"),
+                       QSettings::IniFormat);
+    settings.setValue(QStringLiteral("_hasSeenIntroduction"), QStringLiteral("true"));
 }
 
 // For the application: it draws on the session's X display, not offscreen as the tests do.

@@ -35,6 +35,8 @@ class ExecutableScriptingTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase() { ExecutableUnderTest::markIntroductionSeen(); }
+
     void followsTheFocusOnARealDesktop() {
         QVERIFY(QDBusConnection::sessionBus().isConnected());
         QProcess instance;

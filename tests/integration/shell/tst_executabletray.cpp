@@ -67,6 +67,8 @@ class ExecutableTrayTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase() { ExecutableUnderTest::markIntroductionSeen(); }
+
     void sitsInTheTrayAndFollowsTheFrontApplication() {
         QVERIFY(QDBusConnection::sessionBus().isConnected());
         QProcess quorvane;

@@ -15,7 +15,9 @@ private Q_SLOTS:
         QCOMPARE(BundleInfo::applicationName(), QStringLiteral("Quorvane"));
         QVERIFY(BundleInfo::value(QStringLiteral("CFBundleShortVersionString")).has_value());
         QVERIFY(BundleInfo::value(QStringLiteral("CFBundleVersion")).has_value());
-        QVERIFY(BundleInfo::copyright().startsWith(QStringLiteral("Copyright ©")));
+        // The default build sets no copyright text: the line is built for the current year.
+        QCOMPARE(BundleInfo::copyright(), QStringLiteral("Copyright %1 The Quorvane developers")
+                                              .arg(QDate::currentDate().year()));
         QVERIFY(!BundleInfo::value(QStringLiteral("NSPrincipalClass")).has_value());
     }
 
@@ -34,7 +36,7 @@ private Q_SLOTS:
                                      << "© 2026 Someone";
         QTest::newRow("nothing") << BundleValues{} << "Unknown"
                                  << "No version (No build)"
-                                 << "";
+                                 << "Copyright 2031 The Quorvane developers";
         QTest::newRow("empty texts count as missing")
             << BundleValues{{"CFBundleName", ""},
                             {"CFBundleShortVersionString", ""},
@@ -42,15 +44,15 @@ private Q_SLOTS:
                             {"NSHumanReadableCopyright", ""}}
             << "Unknown"
             << "No version (No build)"
-            << "";
+            << "Copyright 2031 The Quorvane developers";
         QTest::newRow("version without build")
             << BundleValues{{"CFBundleShortVersionString", "2.0"}} << "Unknown"
             << "2.0 (No build)"
-            << "";
+            << "Copyright 2031 The Quorvane developers";
         QTest::newRow("build without version")
             << BundleValues{{"CFBundleVersion", "7"}} << "Unknown"
             << "No version (7)"
-            << "";
+            << "Copyright 2031 The Quorvane developers";
     }
 
     void valuesAndFallbacks() {
@@ -65,7 +67,7 @@ private Q_SLOTS:
 
         QCOMPARE(BundleInfo::applicationName(), name);
         QCOMPARE(BundleInfo::versionLine(), versionLine);
-        QCOMPARE(BundleInfo::copyright(), copyright);
+        QCOMPARE(BundleInfo::copyright(2031), copyright);
     }
 
     void restoringTheLookupBringsBackTheBuiltInValues() {

@@ -1,0 +1,94 @@
+#include "settings/ExcludedSettingsView.h"
+
+#include "common/GlassStyles.h"
+#include "common/Symbols.h"
+#include "settings/ElidedLabel.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+// Takes the row out of the form; the widget itself lives on.
+void takeOut(QFormLayout* form, QWidget* row) {
+    const QFormLayout::TakeRowResult taken = form->takeRow(row);
+    delete taken.labelItem;
+    delete taken.fieldItem;
+}
+}  // namespace
+
+ExcludedSettingsView::ExcludedSettingsView(IconLookup iconLookup, IncludeAction onInclude,
+                                           QWidget* parent)
+    : SettingsPane(parent), m_iconLookup(std::move(iconLookup)), m_onInclude(std::move(onInclude)) {
+    m_section = addSection(tr("Excluded Processes"));
+    m_emptyText = new QLabel(tr("No processes are excluded. Right-click a process in the panel to "
+                                "remove it from monitoring."),
+                             this);
+    m_emptyText->setTextFormat(Qt::PlainText);
+    m_emptyText->setWordWrap(true);
+    m_emptyText->setForegroundRole(QPalette::PlaceholderText);
+    m_section->addRow(m_emptyText);
+}
+
+void ExcludedSettingsView::setEntries(const QList<ExcludedEntry>& entries) {
+    m_entries = entries;
+    QHash<QString, QWidget*> kept;
+    for (const ExcludedEntry& entry : m_entries) {
+        QWidget* row = m_rows.take(entry.stableKey);
+        if (row == nullptr) {
+            row = makeRow(entry);
+        }
+        kept.insert(entry.stableKey, row);
+    }
+    // Rows of entries that left: the button pressed may be one of them, still delivering its
+    // click, so it goes once the event loop is back.
+    for (QWidget* gone : std::as_const(m_rows)) {
+        takeOut(m_section, gone);
+        gone->hide();
+        gone->deleteLater();
+    }
+    m_rows = std::move(kept);
+    // Lay the rows out in the list's order, below the empty-state text.
+    for (const ExcludedEntry& entry : m_entries) {
+        QWidget* row = m_rows.value(entry.stableKey);
+        if (m_section->indexOf(row) >= 0) {
+            takeOut(m_section, row);
+        }
+        m_section->addRow(row);
+        row->show();
+    }
+    m_section->setRowVisible(m_emptyText, m_entries.isEmpty());
+}
+
+QWidget* ExcludedSettingsView::makeRow(const ExcludedEntry& entry) {
+    auto* row = new QWidget(this);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 2, 0, 2);
+
+    QIcon icon = m_iconLookup ? m_iconLookup(entry.stableKey) : QIcon();
+    if (icon.isNull()) {
+        icon = Symbols::icon(QStringLiteral("app"));
+    }
+    auto* iconLabel = new QLabel(row);
+    iconLabel->setFixedSize(kIconSize, kIconSize);
+    iconLabel->setPixmap(icon.pixmap(QSize(kIconSize, kIconSize), devicePixelRatioF()));
+    layout->addWidget(iconLabel);
+
+    auto* name = new ElidedLabel(entry.name, row);
+    layout->addWidget(name, 1);
+
+    auto* reEnable = new QPushButton(tr("Re-enable"), row);
+    reEnable->setAutoDefault(false);
+    reEnable->setAccessibleName(tr("Re-enable %1").arg(entry.name.simplified()));
+    glassProminentButtonStyle(reEnable, palette().color(QPalette::Highlight));
+    layout->addWidget(reEnable);
+
+    // The entry as it was when the row was made: its key is what identifies it.
+    connect(reEnable, &QPushButton::clicked, this, [this, entry] {
+        if (m_onInclude) {
+            m_onInclude(entry);
+        }
+    });
+    return row;
+}
