@@ -7,13 +7,19 @@
 # Options:
 #   --wm openbox|none              window manager (default openbox); ready when the root window
 #                                  carries _NET_SUPPORTING_WM_CHECK
-#   --tray none|tint2|xfce4-panel  tray host (default none)
+#   --tray none|tint2|xfce4-panel|xfce4-indicator
+#                                  tray host (default none)
 #                                  tint2:       an XEmbed tray; ready when _NET_SYSTEM_TRAY_S0
 #                                               has an owner
 #                                  xfce4-panel: a StatusNotifierItem host (its systray plugin)
 #                                               and an XEmbed tray; implies --bus; ready when
 #                                               org.kde.StatusNotifierWatcher is owned on the bus
 #                                               and _NET_SYSTEM_TRAY_S0 has an owner
+#                                  xfce4-indicator: xfce4-panel with only the indicator plugin,
+#                                               fed by the Ayatana application indicator
+#                                               service (started first, it is also the watcher);
+#                                               implies --bus; ready when the service's name and
+#                                               the watcher are owned and the panel is mapped
 #   --bus                          a private session bus (dbus-daemon); exported as
 #                                  DBUS_SESSION_BUS_ADDRESS. Without it the command gets
 #                                  DBUS_SESSION_BUS_ADDRESS=disabled: unless the caller set one
@@ -59,8 +65,8 @@ done
 case "$wm" in openbox|none) ;; *) echo "headless-session: --wm openbox|none" >&2; exit 2 ;; esac
 case "$tray" in
     none|tint2) ;;
-    xfce4-panel) bus=1 ;;
-    *) echo "headless-session: --tray none|tint2|xfce4-panel" >&2; exit 2 ;;
+    xfce4-panel|xfce4-indicator) bus=1 ;;
+    *) echo "headless-session: --tray none|tint2|xfce4-panel|xfce4-indicator" >&2; exit 2 ;;
 esac
 
 session_tmp=$(mktemp -d "${TMPDIR:-/tmp}/quorvane-headless.XXXXXX")
@@ -177,7 +183,7 @@ if [ "$bus" = 1 ]; then
     bus_file=$session_tmp/bus
     : >"$bus_file"
     bus_env=()
-    if [ "$tray" = xfce4-panel ]; then
+    if [ "$tray" = xfce4-panel ] || [ "$tray" = xfce4-indicator ]; then
         bus_env=(env "XDG_CONFIG_HOME=$session_tmp/panel-config")
     fi
     "${bus_env[@]}" dbus-daemon --session --nofork --nopidfile --print-address=3 \
@@ -234,18 +240,12 @@ name_owned() {
         org.freedesktop.DBus.NameHasOwner "string:$1" | grep -q 'boolean true'
 }
 
-case "$tray" in
-    tint2)
-        tint2 >"$session_tmp/tint2.log" 2>&1 &
-        started_pids+=("$!")
-        wait_until "the tint2 tray" selection_owned _NET_SYSTEM_TRAY_S0 ||
-            { cat "$session_tmp/tint2.log" >&2; exit 1; }
-        ;;
-    xfce4-panel)
-        # A preseeded panel with one systray plugin, so no first-run dialog appears.
-        panel_channel=$session_tmp/panel-config/xfce4/xfconf/xfce-perchannel-xml
-        mkdir -p "$panel_channel"
-        cat >"$panel_channel/xfce4-panel.xml" <<'EOF'
+# A preseeded xfce4-panel along the top with one plugin (systray or indicator), so no first-run
+# dialog appears.
+preseed_panel() {
+    local channel=$session_tmp/panel-config/xfce4/xfconf/xfce-perchannel-xml
+    mkdir -p "$channel"
+    cat >"$channel/xfce4-panel.xml" <<EOF
 <?xml version="1.0" encoding="UTF-8"?>
 <channel name="xfce4-panel" version="1.0">
   <property name="configver" type="int" value="2"/>
@@ -262,17 +262,44 @@ case "$tray" in
     </property>
   </property>
   <property name="plugins" type="empty">
-    <property name="plugin-1" type="string" value="systray">
+    <property name="plugin-1" type="string" value="$1">
       <property name="square-icons" type="bool" value="true"/>
     </property>
   </property>
 </channel>
 EOF
+}
+
+case "$tray" in
+    tint2)
+        tint2 >"$session_tmp/tint2.log" 2>&1 &
+        started_pids+=("$!")
+        wait_until "the tint2 tray" selection_owned _NET_SYSTEM_TRAY_S0 ||
+            { cat "$session_tmp/tint2.log" >&2; exit 1; }
+        ;;
+    xfce4-panel)
+        preseed_panel systray
         XDG_CONFIG_HOME=$session_tmp/panel-config xfce4-panel --disable-wm-check --sm-client-disable \
             >"$session_tmp/xfce4-panel.log" 2>&1 &
         started_pids+=("$!")
         wait_until "the xfce4-panel StatusNotifierWatcher" name_owned org.kde.StatusNotifierWatcher &&
             wait_until "the xfce4-panel tray" selection_owned _NET_SYSTEM_TRAY_S0 ||
+            { cat "$session_tmp/xfce4-panel.log" >&2; exit 1; }
+        ;;
+    xfce4-indicator)
+        # The service watches for items and the panel's indicator plugin asks it for them.
+        /usr/libexec/ayatana-indicator-application/ayatana-indicator-application-service \
+            >"$session_tmp/indicator-service.log" 2>&1 &
+        started_pids+=("$!")
+        wait_until "the application indicator service" name_owned org.ayatana.indicator.application &&
+            wait_until "its StatusNotifierWatcher" name_owned org.kde.StatusNotifierWatcher ||
+            { cat "$session_tmp/indicator-service.log" >&2; exit 1; }
+        preseed_panel indicator
+        XDG_CONFIG_HOME=$session_tmp/panel-config xfce4-panel --disable-wm-check --sm-client-disable \
+            >"$session_tmp/xfce4-panel.log" 2>&1 &
+        started_pids+=("$!")
+        panel_mapped() { xdotool search --onlyvisible --class xfce4-panel; }
+        wait_until "the xfce4-panel window" panel_mapped ||
             { cat "$session_tmp/xfce4-panel.log" >&2; exit 1; }
         ;;
 esac

@@ -11,7 +11,9 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth openbox tint2 xfce4-panel xterm x11-apps x11-utils x11-xserver-utils xdotool
   dbus dbus-x11 at-spi2-core imagemagick fonts-dejavu-core
-  util-linux procps openssl
+  adwaita-icon-theme hicolor-icon-theme
+  xfce4-indicator-plugin ayatana-indicator-application
+  util-linux procps openssl python3
 )
 
 missing=()

@@ -9,12 +9,13 @@ static void initAppIconResources() {
 }
 
 namespace {
-const QString& resourcePath() {
-    static const QString path = [] {
+QString resourcePath(const char* name = "quorvane.svg") {
+    static const bool initialised = [] {
         initAppIconResources();
-        return QStringLiteral(":/icons/quorvane.svg");
+        return true;
     }();
-    return path;
+    Q_UNUSED(initialised);
+    return QStringLiteral(":/icons/") + QLatin1String(name);
 }
 }  // namespace
 
@@ -32,5 +33,14 @@ QImage image(const QSize& size, qreal devicePixelRatio) {
 QIcon icon() {
     // QIcon picks the SVG icon engine for the file, which renders each requested size afresh.
     return QIcon(resourcePath());
+}
+
+QIcon genericApplicationIcon() {
+    return QIcon::fromTheme(QStringLiteral("application-x-executable"),
+                            ownGenericApplicationIcon());
+}
+
+QIcon ownGenericApplicationIcon() {
+    return QIcon(resourcePath("application-generic.svg"));
 }
 }  // namespace AppIcon

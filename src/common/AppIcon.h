@@ -10,4 +10,8 @@ namespace AppIcon {
 // Rendered at size (in device-independent pixels) times devicePixelRatio, transparent around.
 QImage image(const QSize& size, qreal devicePixelRatio = 1.0);
 QIcon icon();
+// Any application that brings no icon of its own: the icon theme's application-x-executable,
+// else our own plain window in a neutral grey.
+QIcon genericApplicationIcon();
+QIcon ownGenericApplicationIcon();
 }  // namespace AppIcon

@@ -14,6 +14,15 @@ QString fileExtension(ExportFormat format) {
     return {};
 }
 
+QString withFileExtension(const QString& path, ExportFormat format) {
+    const QString extension = fileExtension(format);
+    if (path.endsWith(QLatin1Char('.') + extension, Qt::CaseInsensitive)) {
+        return path;
+    }
+    // A name typed with a dot but nothing after it gets the extension, not a second dot.
+    return path + (path.endsWith(QLatin1Char('.')) ? extension : QLatin1Char('.') + extension);
+}
+
 QString mimeTypeName(ExportFormat format) {
     switch (format) {
         case ExportFormat::Json:

@@ -2,9 +2,9 @@
 
 #include "common/Clock.h"
 #include "export/PersistManager.h"
+#include "panel/ExportSaveDialog.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -13,25 +13,19 @@ HistoryExporter::HistoryExporter(const Clock& clock, QObject* parent)
 
 QFileDialog* HistoryExporter::exportData(const QList<TrackedApp>& panelList, ExportFormat format) {
     // A top-level dialog: the panel is a popup that closes when focus leaves it.
-    auto* dialog = new QFileDialog(nullptr, tr("Export History"));
+    auto* dialog = new ExportSaveDialog(format);
+    dialog->setWindowTitle(tr("Export History"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setAcceptMode(QFileDialog::AcceptSave);
-    dialog->setFileMode(QFileDialog::AnyFile);
-    // The dialog itself adds the extension, so its replace question is about the final name.
-    dialog->setDefaultSuffix(fileExtension(format));
-    dialog->setMimeTypeFilters({mimeTypeName(format)});
     // Without a documents folder the dialog would open wherever the process was started.
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     dialog->setDirectory(QFileInfo(documents).isDir() ? documents : QDir::homePath());
     dialog->selectFile(PersistManager::defaultFileName(m_clock.now(), format));
-    connect(
-        dialog, &QFileDialog::fileSelected, this, [this, panelList, format](const QString& path) {
-            if (path.isEmpty()) {
-                return;
-            }
-            const bool saved = PersistManager::saveExport(panelList, format, path, m_timeFormatter);
-            Q_EMIT exportFinished(path, saved);
-        });
+    connect(dialog, &ExportSaveDialog::pathChosen, this,
+            [this, panelList, format](const QString& path) {
+                const bool saved =
+                    PersistManager::saveExport(panelList, format, path, m_timeFormatter);
+                Q_EMIT exportFinished(path, saved);
+            });
     dialog->setWindowModality(Qt::NonModal);
     dialog->show();
     dialog->raise();

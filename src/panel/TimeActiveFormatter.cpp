@@ -12,6 +12,7 @@
 #include <unicode/measunit.h>
 #include <unicode/measure.h>
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -54,7 +55,7 @@ TimeActiveFormatter::TimeActiveFormatter(const QString& localeName, const QByteA
 TimeActiveFormatter::~TimeActiveFormatter() = default;
 
 QString TimeActiveFormatter::format(const QDateTime& start, const QDateTime& now) const {
-    if (!d->format || !start.isValid() || !now.isValid() || now < start) {
+    if (!d->format || !start.isValid() || !now.isValid()) {
         return unknown();
     }
     struct Unit {
@@ -71,7 +72,9 @@ QString TimeActiveFormatter::format(const QDateTime& start, const QDateTime& now
     }};
     UErrorCode status = U_ZERO_ERROR;
     std::array<int32_t, 6> counts{};
-    const qint64 seconds = start.secsTo(now);
+    // A start after now means the clock was stepped back since the launch: the application has
+    // just started as far as anyone can tell.
+    const qint64 seconds = std::max<qint64>(0, start.secsTo(now));
     if (seconds < 23 * 3600) {
         // Shorter than the shortest calendar day: plain arithmetic gives the same answer.
         counts[3] = static_cast<int32_t>(seconds / 3600);

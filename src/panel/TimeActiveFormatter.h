@@ -8,8 +8,8 @@
 
 // How long a row's application has been active: the two largest non-zero calendar units among
 // years, months, days, hours, minutes and seconds, in the short style of the user's locale
-// ("1 hr, 5 min" in en_US, "59 sec" under a minute). "Unknown" when there is nothing sensible
-// to write (an invalid date, or a start in the future).
+// ("1 hr, 5 min" in en_US, "59 sec" under a minute). A start in the future (the clock was set
+// back) reads as "0 sec"; "Unknown" when there is no start to count from.
 class TimeActiveFormatter {
 public:
     // localeName as ICU reads it; empty means the session's. timeZoneId an IANA name; empty

@@ -2,13 +2,12 @@
 
 #include "common/BundleInfo.h"
 #include "common/Clock.h"
+#include "shell/PanelPlacement.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScreen>
 #include <QVBoxLayout>
-
-#include <algorithm>
 
 namespace {
 // The press that closed the panel by landing on the tray item reaches the item right after; a
@@ -69,14 +68,13 @@ void PanelWindow::toggle(const QPoint& clickPosition, const std::optional<QRect>
         m_closedByOutsideClickAt.reset();
         return;
     }
-    m_anchor =
-        itemGeometry && itemGeometry->isValid() ? *itemGeometry : QRect(clickPosition, QSize(1, 1));
-    const QRect screenArea = screenFor(m_anchor)->geometry();
-    // An item in the lower half of its screen sits in a bottom panel: open upwards.
-    m_above = m_anchor.center().y() > screenArea.center().y();
-    const QSize size = wantedSize();
-    const int top = m_above ? m_anchor.top() - size.height() : m_anchor.top() + m_anchor.height();
-    setGeometry(clamped(QRect(QPoint(m_anchor.left(), top), size)));
+    showAt(itemGeometry && itemGeometry->isValid() ? *itemGeometry
+                                                   : QRect(clickPosition, QSize(1, 1)));
+}
+
+void PanelWindow::showAt(const QRect& anchor) {
+    m_anchor = anchor;
+    setGeometry(placed(wantedSize()));
     show();
     raise();
     activateWindow();
@@ -84,29 +82,19 @@ void PanelWindow::toggle(const QPoint& clickPosition, const std::optional<QRect>
 
 void PanelWindow::setPanelSize(const QSize& size) {
     m_panelSize = size;
-    if (!isVisible()) {
-        return;
+    if (isVisible()) {
+        // Placed afresh, the edge against the tray's panel stays where it is.
+        setGeometry(placed(size));
     }
-    // The corner at the item stays put: the top-left one below the item, the bottom-left one
-    // above it.
-    const QRect current = geometry();
-    const int top = m_above ? current.top() + current.height() - size.height() : current.top();
-    setGeometry(clamped(QRect(QPoint(current.left(), top), size)));
 }
 
-QScreen* PanelWindow::screenFor(const QRect& anchor) const {
-    QScreen* screen = QGuiApplication::screenAt(anchor.center());
-    return screen ? screen : QGuiApplication::primaryScreen();
-}
-
-QRect PanelWindow::clamped(const QRect& wanted) const {
-    const QRect area = screenFor(m_anchor)->availableGeometry();
-    const QSize size = wanted.size().boundedTo(area.size());
-    const int left =
-        std::clamp(wanted.left(), area.left(), area.left() + area.width() - size.width());
-    const int top =
-        std::clamp(wanted.top(), area.top(), area.top() + area.height() - size.height());
-    return QRect(QPoint(left, top), size);
+QRect PanelWindow::placed(const QSize& size) const {
+    QScreen* screen = QGuiApplication::screenAt(m_anchor.center());
+    if (screen == nullptr) {
+        screen = QGuiApplication::primaryScreen();
+    }
+    return PanelPlacement::place(m_anchor, screen->geometry(), screen->availableGeometry(), size)
+        .geometry;
 }
 
 void PanelWindow::closeOnPurpose() {

@@ -9,13 +9,11 @@
 #include <optional>
 
 class Clock;
-class QScreen;
 class QVBoxLayout;
 
-// The frameless popup that holds the history panel: placed under the tray item (above it when
-// the item sits at the bottom of the screen), clamped to the screen's available area, closed by
-// Escape, a click outside or a second click on the item. The click that closed it never reopens
-// it.
+// The frameless popup that holds the history panel: placed against the desktop panel that holds
+// the tray, beside the tray item (PanelPlacement), closed by Escape, a click outside or a second
+// click on the item. The click that closed it never reopens it.
 class PanelWindow : public QWidget {
     Q_OBJECT
 
@@ -30,7 +28,11 @@ public:
     // the point), or closes it when it is open.
     void toggle(const QPoint& clickPosition, const std::optional<QRect>& itemGeometry);
 
-    // Resizes keeping the corner nearest the tray item, then clamps to the screen.
+    // Opens the panel by `anchor`: the tray item's rectangle, or a small one where it was last
+    // clicked or where the tray's panel is.
+    void showAt(const QRect& anchor);
+
+    // Resizes keeping the edge against the tray's panel in place.
     void setPanelSize(const QSize& size);
 
     // Where "now" comes from when telling a fresh click from the one that closed the panel.
@@ -47,8 +49,7 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    QScreen* screenFor(const QRect& anchor) const;
-    QRect clamped(const QRect& wanted) const;
+    QRect placed(const QSize& size) const;
     QSize wantedSize() const;
     void closeOnPurpose();
 
@@ -57,7 +58,6 @@ private:
     const Clock* m_clock;
     std::optional<QSize> m_panelSize;
     QRect m_anchor;
-    bool m_above = false;
     bool m_closingOnPurpose = false;
     std::optional<QDateTime> m_closedByOutsideClickAt;
 };

@@ -12,6 +12,7 @@
 #include "settings/UpdateView.h"
 #include "shell/AboutWindow.h"
 #include "shell/BarView.h"
+#include "shell/PanelPlacement.h"
 #include "shell/PanelWindow.h"
 #include "shell/SettingsWindow.h"
 #include "shell/tray/StatusItem.h"
@@ -20,7 +21,6 @@
 #include "updater/StandardUserDriver.h"
 #include "updater/UpdaterSettings.h"
 
-#include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -105,7 +105,8 @@ QuorvaneApp::QuorvaneApp(Parts parts, QObject* parent)
       m_updaterModel(std::make_unique<UpdaterModel>(
           orDefault(std::move(parts.updater), *m_preferences, std::move(parts.revealFile)),
           *m_clock)),
-      m_commands(*m_preferences, std::move(parts.terminate)) {
+      m_commands(*m_preferences, std::move(parts.terminate)),
+      m_trayPanel(std::move(parts.trayPanel)) {
     if (qGuiApp) {
         const auto followScreens = [this] {
             m_monitor->setRecordIconPixelRatio(sharpestPixelRatio());
@@ -137,14 +138,31 @@ QuorvaneApp::~QuorvaneApp() {
 }
 
 void QuorvaneApp::togglePanel(const QPoint& clickPosition) {
-    m_panelWindow->toggle(clickPosition,
-                          m_statusItem ? m_statusItem->geometry() : std::optional<QRect>());
+    const std::optional<QRect> item = m_statusItem ? m_statusItem->geometry() : std::nullopt;
+    m_lastClick = item && item->isValid() ? *item : QRect(clickPosition, QSize(1, 1));
+    m_panelWindow->toggle(clickPosition, item);
 }
 
 void QuorvaneApp::showPanel() {
     if (!m_panelWindow->isVisible()) {
-        togglePanel(QCursor::pos());
+        m_panelWindow->showAt(panelAnchor());
     }
+}
+
+QRect QuorvaneApp::panelAnchor() const {
+    if (const std::optional<QRect> item = m_statusItem ? m_statusItem->geometry() : std::nullopt;
+        item && item->isValid()) {
+        return *item;
+    }
+    if (m_lastClick) {
+        return *m_lastClick;
+    }
+    const std::optional<QRect> trayPanel = m_trayPanel ? m_trayPanel() : std::nullopt;
+    QScreen* screen = trayPanel ? QGuiApplication::screenAt(trayPanel->center()) : nullptr;
+    if (screen == nullptr) {
+        screen = QGuiApplication::primaryScreen();
+    }
+    return PanelPlacement::cornerAnchor(trayPanel, screen->geometry(), screen->availableGeometry());
 }
 
 ContentView* QuorvaneApp::createPanelContent() {

@@ -14,6 +14,7 @@
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
+#include <QRect>
 #include <QString>
 
 #include <functional>
@@ -46,6 +47,8 @@ public:
         ApplicationCommands::Terminate terminate;  // default: leave the event loop
         std::function<std::unique_ptr<StatusItem>(QuorvaneApp& app)> statusItem;
         std::unique_ptr<CompositorProbe> compositor;  // default: none, so glass is opaque
+        // Where the desktop panel that holds the tray is, when the platform can tell.
+        std::function<std::optional<QRect>()> trayPanel;
         // The tour's launch-at-login switch, the updater's first-launch marker and its timer.
         IntroductionWindowController::Setup introduction;
         // Shows a downloaded update in the file manager; default: nothing is shown.
@@ -69,10 +72,11 @@ public:
     StatusItem* statusItem() const { return m_statusItem.get(); }
     PanelWindow* panelWindow() const { return m_panelWindow.get(); }
 
-    // A click on the tray item: opens the panel under it, or closes the open panel.
+    // A click on the tray item: opens the panel by it, or closes the open panel.
     void togglePanel(const QPoint& clickPosition);
-    // Opens the panel under the tray item (the cursor where the item's place is unknown) unless
-    // it is open already. A second start of the application asks for this.
+    // Opens the panel unless it is open already, with no click to go by (a second start of the
+    // application, `quorvane show`): by the tray item where its place is known, else where it
+    // was last clicked, else in the work area's corner by the tray's panel.
     void showPanel();
 
     // A fresh history panel wired to this application's windows and commands; the caller owns
@@ -91,6 +95,7 @@ public:
     QWidget* window(const QString& id) const;
 
 private:
+    QRect panelAnchor() const;
     // What the settings window gets beyond the model: the Update tab's content and the tour.
     SettingsView::Parts settingsParts();
 
@@ -106,6 +111,8 @@ private:
     std::unique_ptr<StatusItem> m_statusItem;
     std::unique_ptr<BarView> m_barView;
     std::unique_ptr<PanelWindow> m_panelWindow;
+    std::function<std::optional<QRect>()> m_trayPanel;
+    std::optional<QRect> m_lastClick;
     QPointer<QWidget> m_aboutWindow;
     QPointer<QWidget> m_settingsWindow;
 };

@@ -1,8 +1,11 @@
 #include "common/AppIcon.h"
 #include "common/BundleInfo.h"
 #include "platform/CompositorProbeFactory.h"
+#include "platform/DesktopIconTheme.h"
 #include "platform/WorkspaceFactory.h"
 #include "platform/linux/FileManagerReveal.h"
+#include "platform/x11/X11TrayPanel.h"
+#include "platform/x11/XcbConnection.h"
 #include "scripting/CommandLineClient.h"
 #include "scripting/ScriptingAdaptor.h"
 #include "shell/QuorvaneApp.h"
@@ -23,6 +26,8 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(BundleInfo::applicationName());
     QApplication::setOrganizationDomain(QStringLiteral("quorvane.org"));
     QApplication::setDesktopFileName(QLatin1String(BundleInfo::kIdentifier));
+    // Without a desktop-specific platform theme Qt would look for icons in hicolor alone.
+    useDesktopIconTheme();
     QApplication::setWindowIcon(AppIcon::icon());
     // Quorvane lives in the tray: closing its last window does not end it.
     QApplication::setQuitOnLastWindowClosed(false);
@@ -57,6 +62,13 @@ int main(int argc, char* argv[]) {
     parts.compositor = createCompositorProbe();
     parts.statusItem = [](QuorvaneApp&) {
         return std::make_unique<TrayPresence>(QDBusConnection::sessionBus());
+    };
+    parts.trayPanel = []() -> std::optional<QRect> {
+        if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+            return std::nullopt;
+        }
+        XcbConnection connection;
+        return trayPanelGeometry(connection);
     };
     parts.revealFile = [](const QString& path) {
         FileManagerReveal().reveal({QUrl::fromLocalFile(path)});

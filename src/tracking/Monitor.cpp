@@ -6,6 +6,7 @@
 #include "services/Preferences.h"
 #include "tracking/Workspace.h"
 
+#include <QHash>
 #include <QMetaObject>
 
 #include <algorithm>
@@ -189,9 +190,20 @@ void Monitor::handleRunningApplications(const QList<RunningApplication>& current
         }
     }
     QList<RunningApplication> removed;
+    QHash<qint32, ActivationPolicy> previousPolicies;
     for (const RunningApplication& application : std::as_const(m_previousApps)) {
         if (!currentPids.contains(application.processIdentifier)) {
             removed.append(application);
+        }
+        previousPolicies.insert(application.processIdentifier, application.activationPolicy);
+    }
+    // A process whose windows showed what it is only after it was first seen (a panel listed
+    // before its dock window was managed) is reclassified.
+    QList<RunningApplication> reclassified;
+    for (const RunningApplication& application : current) {
+        const auto before = previousPolicies.constFind(application.processIdentifier);
+        if (before != previousPolicies.cend() && *before != application.activationPolicy) {
+            reclassified.append(application);
         }
     }
 
@@ -203,6 +215,9 @@ void Monitor::handleRunningApplications(const QList<RunningApplication>& current
     }
     if (!removed.isEmpty()) {
         send({StatusType::Quit, removed});
+    }
+    if (!reclassified.isEmpty()) {
+        send({StatusType::Update, reclassified});
     }
 }
 
@@ -225,6 +240,7 @@ Monitor::StatusType Monitor::applyMessage(const Message& message) {
             }
             break;
         case StatusType::Update:
+            reclassify(message.apps);
             break;
         case StatusType::Quit:
             markStopped(message.apps);
@@ -274,6 +290,15 @@ void Monitor::addOrRevive(const QList<RunningApplication>& applications) {
         TrackedApp& record = m_processes[index];
         record.startDate = application.launchDate.value_or(now);
         record.running = true;
+    }
+}
+
+void Monitor::reclassify(const QList<RunningApplication>& applications) {
+    for (const RunningApplication& application : applications) {
+        const qsizetype index = indexOfStableKey(TrackedApp::stableKeyOf(application));
+        if (index >= 0 && m_processes.at(index).running) {
+            m_processes[index].activationPolicy = application.activationPolicy;
+        }
     }
 }
 

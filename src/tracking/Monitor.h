@@ -110,6 +110,8 @@ private:
     void handleRunningApplications(const QList<RunningApplication>& current);
     void handleActivation(const RunningApplication& application);
     StatusType applyMessage(const Message& message);
+    // A running record takes the activation policy its application now reports.
+    void reclassify(const QList<RunningApplication>& applications);
     void populate(const QList<RunningApplication>& applications);
     void addOrRevive(const QList<RunningApplication>& applications);
     void moveToNewestEnd(const QString& stableKey);

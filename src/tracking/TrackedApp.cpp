@@ -1,6 +1,6 @@
 #include "tracking/TrackedApp.h"
 
-#include "common/Symbols.h"
+#include "common/AppIcon.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -9,22 +9,13 @@
 #include <QtMath>
 
 namespace {
-// The record keeps its icon for the rest of the day, through palette changes: the placeholder
-// is painted in a grey that reads on light and dark rows alike, never in the text colour of the
-// moment it was made.
-const QColor kPlaceholderColor(0x8e, 0x8e, 0x93);
-
 // Rendered into an image of our own, so the record never shares pixels with the workspace's icon.
 QImage renderIcon(const RunningApplication& application, qreal devicePixelRatio) {
     const qreal ratio = devicePixelRatio > 0 ? devicePixelRatio : 1.0;
     const bool hasIcon = application.icon && !application.icon->isNull();
     const bool canPaint = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
-    if (!hasIcon && canPaint) {
-        return Symbols::image(QStringLiteral("questionmark.square.dashed"),
-                              QSize(TrackedApp::iconSize, TrackedApp::iconSize), ratio,
-                              kPlaceholderColor);
-    }
-    const QIcon source = hasIcon ? *application.icon : QIcon();
+    const QIcon source =
+        hasIcon ? *application.icon : (canPaint ? AppIcon::genericApplicationIcon() : QIcon());
     const int side = qCeil(TrackedApp::iconSize * ratio);
     QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(ratio);

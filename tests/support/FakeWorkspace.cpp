@@ -87,6 +87,15 @@ void FakeWorkspace::replace(qint32 quitPid, const RunningApplication& launched) 
     announceList();
 }
 
+void FakeWorkspace::change(const RunningApplication& application) {
+    for (RunningApplication& running : m_running) {
+        if (running.processIdentifier == application.processIdentifier) {
+            running = application;
+        }
+    }
+    announceList();
+}
+
 void FakeWorkspace::removeProcess(qint32 pid) {
     m_running.removeIf(
         [pid](const RunningApplication& app) { return app.processIdentifier == pid; });

@@ -40,6 +40,8 @@ public:
     void launch(const QList<RunningApplication>& applications);
     // Removes every application with this pid; the frontmost one is then no longer frontmost.
     void quit(qint32 pid);
+    // The same process, reported anew (its policy learnt from windows that came later).
+    void change(const RunningApplication& application);
     // One change that removes and adds at once (a relaunch under a new pid, say).
     void replace(qint32 quitPid, const RunningApplication& launched);
 

@@ -22,6 +22,7 @@ public:
         QList<QByteArray> environment{};  // "NAME=value"
         QString cgroup = QStringLiteral("/user.slice/user-1000.slice/session-2.scope");
         quint64 startTicks = 1000;
+        QByteArray sessionId = "4294967295";  // the kernel's "no login session"
     };
 
     explicit ProcFixture(const QString& root, qint64 bootTime = 1700000000)
@@ -55,6 +56,7 @@ public:
         write(dir + QStringLiteral("/stat"), stat + '\n');
         write(dir + QStringLiteral("/cmdline"), joined(p.arguments));
         write(dir + QStringLiteral("/environ"), joined(p.environment));
+        write(dir + QStringLiteral("/sessionid"), p.sessionId);
         write(dir + QStringLiteral("/cgroup"), "0::" + p.cgroup.toUtf8() + '\n');
         if (!p.exe.isEmpty()) {
             QFile::link(p.exe, dir + QStringLiteral("/exe"));

@@ -1,5 +1,6 @@
 #include "platform/linux/ApplicationMatcher.h"
 
+#include "platform/linux/ActivationPolicyRule.h"
 #include "platform/linux/DesktopEntries.h"
 #include "platform/linux/ProcReader.h"
 #include "platform/linux/SystemdUnitName.h"
@@ -273,7 +274,7 @@ std::optional<RunningApplication> ApplicationMatcher::runningApplication(
 
 std::optional<RunningApplication> ApplicationMatcher::runningApplication(
     const ProcessFacts& facts, const std::optional<WindowIdentity>& windows,
-    const std::optional<DesktopEntry>& entry) const {
+    const std::optional<DesktopEntry>& entry, bool seenWithOnlyAuxiliaryWindows) const {
     Q_ASSERT(facts.described);
     if (!facts.launchDate) {
         return std::nullopt;  // gone, or not the user's
@@ -305,17 +306,7 @@ std::optional<RunningApplication> ApplicationMatcher::runningApplication(
         application.localizedName = name;
     }
 
-    if (pid == m_ownPid) {
-        application.activationPolicy = ActivationPolicy::Accessory;  // an agent, always
-    } else if ((windows && windows->hasNormalWindow && !windows->skipTaskbar) ||
-               (entry && entry->shownInMenus())) {
-        application.activationPolicy = ActivationPolicy::Regular;
-    } else if (windows) {
-        application.activationPolicy = ActivationPolicy::Accessory;  // only auxiliary windows
-    } else if (entry && entry->noDisplay) {
-        application.activationPolicy = ActivationPolicy::Accessory;
-    } else {
-        application.activationPolicy = ActivationPolicy::Prohibited;
-    }
+    application.activationPolicy = ActivationPolicyRule::policy(
+        {pid == m_ownPid, windows, seenWithOnlyAuxiliaryWindows, entry});
     return application;
 }

@@ -46,9 +46,10 @@ public:
     void describe(ProcessFacts& facts) const;
     std::optional<DesktopEntry> entryFor(const ProcessFacts& facts,
                                          const std::optional<WindowIdentity>& windows) const;
+    // The activation policy follows ActivationPolicyRule.
     std::optional<RunningApplication> runningApplication(
         const ProcessFacts& facts, const std::optional<WindowIdentity>& windows,
-        const std::optional<DesktopEntry>& entry) const;
+        const std::optional<DesktopEntry>& entry, bool seenWithOnlyAuxiliaryWindows = false) const;
     // The desktop entries' revision the facts were matched against.
     quint64 entriesRevision() const;
 

@@ -1,7 +1,9 @@
 #include "platform/linux/ApplicationProcesses.h"
 
+#include "platform/linux/ActivationPolicyRule.h"
 #include "platform/linux/DesktopEntry.h"
 #include "platform/linux/ProcReader.h"
+#include "platform/linux/SessionMembership.h"
 
 #include <algorithm>
 
@@ -23,8 +25,9 @@ qint32 ApplicationProcesses::Result::applicationPid(qint32 pid) const {
 }
 
 ApplicationProcesses::ApplicationProcesses(const ProcReader& proc,
-                                           const ApplicationMatcher& matcher)
-    : m_proc(proc), m_matcher(matcher) {}
+                                           const ApplicationMatcher& matcher,
+                                           const SessionMembership* session)
+    : m_proc(proc), m_matcher(matcher), m_session(session) {}
 
 QList<qint32> ApplicationProcesses::refreshKnown() const {
     if (m_entriesRevision != m_matcher.entriesRevision()) {
@@ -52,7 +55,7 @@ QList<qint32> ApplicationProcesses::refreshKnown() const {
         if (!owner) {
             continue;  // vanished meanwhile
         }
-        Known now{it->startTicks, it->comm, *owner, it->parent, {}, {}, {}};
+        Known now{it->startTicks, it->comm, *owner, it->parent, {}, {}, {}, {}, false};
         if (*owner == m_proc.user()) {
             pids.append(it.key());
             now.executable = m_proc.executablePath(it.key());
@@ -70,6 +73,10 @@ QList<qint32> ApplicationProcesses::refreshKnown() const {
 
     for (auto it = current.begin(); it != current.end(); ++it) {
         const auto before = m_known.constFind(it.key());
+        if (before != m_known.cend() && before->startTicks == it->startTicks &&
+            before->comm == it->comm && before->uid == it->uid) {
+            it->seenWithOnlyAuxiliaryWindows = before->seenWithOnlyAuxiliaryWindows;
+        }
         if (before == m_known.cend() || !before->facts || before->startTicks != it->startTicks ||
             before->comm != it->comm || before->uid != it->uid ||
             before->executable != it->executable || before->cgroup != it->cgroup) {
@@ -82,6 +89,7 @@ QList<qint32> ApplicationProcesses::refreshKnown() const {
             continue;
         }
         it->facts = before->facts;
+        it->inSession = before->inSession;
     }
     m_known = std::move(current);
     m_unitMembers = std::move(members);
@@ -99,7 +107,18 @@ ApplicationProcesses::Result ApplicationProcesses::scan(
         const auto window = windows.constFind(pid);
         const std::optional<WindowIdentity> identity =
             window != windows.cend() ? std::optional(*window) : std::nullopt;
+        if (identity) {
+            known.seenWithOnlyAuxiliaryWindows = !ActivationPolicyRule::hasTaskbarWindow(*identity);
+        }
         auto entry = m_matcher.entryFor(*known.facts, identity);
+        if (!identity && entry && m_session) {
+            if (!known.inSession) {
+                known.inSession = m_session->contains(pid, known.cgroup);
+            }
+            if (!*known.inSession) {
+                continue;  // another session's, with no window on this display
+            }
+        }
         if (identity || entry) {
             candidates.insert(pid, Candidate{known.parent, std::move(entry)});
         }
@@ -137,7 +156,8 @@ ApplicationProcesses::Result ApplicationProcesses::scan(
         }
         const auto window = windows.constFind(it.key());
         auto application = m_matcher.runningApplication(
-            facts, window != windows.cend() ? std::optional(*window) : std::nullopt, it->entry);
+            facts, window != windows.cend() ? std::optional(*window) : std::nullopt, it->entry,
+            m_known[it.key()].seenWithOnlyAuxiliaryWindows);
         if (application) {
             result.applications.append(std::move(*application));
         }

@@ -1,5 +1,7 @@
 #include "platform/linux/LinuxApplications.h"
 
+#include "common/AppIcon.h"
+
 #include <QDesktopServices>
 #include <QPixmap>
 
@@ -26,7 +28,8 @@ LinuxApplications::LinuxApplications(WindowIconReader readWindowIcon, QObject* p
     : QObject(parent),
       m_readWindowIcon(std::move(readWindowIcon)),
       m_matcher(m_proc, m_entries),
-      m_processes(m_proc, m_matcher),
+      m_session(m_proc),
+      m_processes(m_proc, m_matcher, &m_session),
       m_exitWatcher(m_proc),
       m_launcher(m_entries) {
     connect(&m_exitWatcher, &ProcessExitWatcher::exited, this, &LinuxApplications::handleExit);
@@ -92,7 +95,7 @@ QIcon LinuxApplications::iconForApplication(const QString& bundleIdentifier) con
             return icon;
         }
     }
-    return QIcon::fromTheme(QStringLiteral("application-x-executable"));
+    return AppIcon::genericApplicationIcon();
 }
 
 bool LinuxApplications::openURL(const QUrl& url) const {

@@ -7,6 +7,7 @@
 #include "platform/linux/FileManagerReveal.h"
 #include "platform/linux/ProcReader.h"
 #include "platform/linux/ProcessExitWatcher.h"
+#include "platform/linux/SessionMembership.h"
 #include "platform/linux/SystemdUserUnits.h"
 #include "platform/linux/WindowFacts.h"
 #include "tracking/RunningApplication.h"
@@ -83,6 +84,7 @@ private:
     ProcReader m_proc;
     DesktopEntries m_entries;
     ApplicationMatcher m_matcher;
+    SessionMembership m_session;
     ApplicationProcesses m_processes;
     ProcessExitWatcher m_exitWatcher;
     SystemdUserUnits m_units;

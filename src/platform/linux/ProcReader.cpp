@@ -306,6 +306,20 @@ std::optional<QByteArray> ProcReader::environmentValue(qint32 pid, QByteArrayVie
     return std::nullopt;
 }
 
+std::optional<quint32> ProcReader::loginSessionId(qint32 pid) const {
+    const auto text = readUsersFile(pid, "sessionid", 32);
+    if (!text) {
+        return std::nullopt;
+    }
+    bool ok = false;
+    const quint32 id = text->trimmed().toUInt(&ok);
+    constexpr quint32 kUnset = 4294967295U;
+    if (!ok || id == kUnset) {
+        return std::nullopt;
+    }
+    return id;
+}
+
 std::optional<QString> ProcReader::cgroupPath(qint32 pid) const {
     const auto cgroups = readUsersFile(pid, "cgroup", kCgroupBytes);
     if (!cgroups) {

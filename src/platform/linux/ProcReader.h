@@ -59,6 +59,9 @@ public:
     std::optional<QStringList> arguments(qint32 pid) const;
     // One variable of the process's initial environment (read up to kMaxEnvironmentBytes).
     std::optional<QByteArray> environmentValue(qint32 pid, QByteArrayView name) const;
+    // The login (audit) session the process belongs to; nothing when it was started outside
+    // any login session (the kernel's "unset" value) or cannot be read.
+    std::optional<quint32> loginSessionId(qint32 pid) const;
     // The unified (cgroup2) path, else the name=systemd hierarchy's path, e.g.
     // "/user.slice/user-1000.slice/user@1000.service/app.slice/app-firefox-1234.scope".
     std::optional<QString> cgroupPath(qint32 pid) const;

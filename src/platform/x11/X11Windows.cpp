@@ -2,6 +2,7 @@
 
 #include "platform/linux/ApplicationMatcher.h"
 #include "platform/x11/XcbConnection.h"
+#include "platform/x11/XcbReply.h"
 
 #include <xcb/res.h>
 
@@ -14,12 +15,6 @@
 #include <unistd.h>
 
 namespace {
-struct FreeDeleter {
-    void operator()(void* pointer) const { std::free(pointer); }
-};
-template <typename T>
-using XcbReply = std::unique_ptr<T, FreeDeleter>;
-
 QByteArray ownHostName() {
     char name[HOST_NAME_MAX + 1] = {};
     if (::gethostname(name, sizeof name - 1) != 0) {

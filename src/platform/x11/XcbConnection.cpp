@@ -1,5 +1,6 @@
 #include "platform/x11/XcbConnection.h"
 
+#include "platform/x11/XcbReply.h"
 #include "services/Log.h"
 
 #include <QList>
@@ -9,14 +10,6 @@
 
 #include <cstdlib>
 #include <memory>
-
-namespace {
-struct FreeDeleter {
-    void operator()(void* pointer) const { std::free(pointer); }
-};
-template <typename T>
-using XcbReply = std::unique_ptr<T, FreeDeleter>;
-}  // namespace
 
 XcbConnection::XcbConnection(const QByteArray& displayName, QObject* parent) : QObject(parent) {
     int screenNumber = 0;
@@ -37,6 +30,7 @@ XcbConnection::XcbConnection(const QByteArray& displayName, QObject* parent) : Q
         return;
     }
     m_root = screens.data->root;
+    m_screenNumber = screenNumber;
     m_alive = true;
 
     const xcb_query_extension_reply_t* resource = xcb_get_extension_data(m_connection, &xcb_res_id);

@@ -34,6 +34,8 @@ public:
     // The raw connection, for requests; null once it is no longer alive.
     xcb_connection_t* connection();
     xcb_window_t root() const { return m_root; }
+    // The number of the screen whose root that is.
+    int screenNumber() const { return m_screenNumber; }
     // Whether the server offers X-Resource 1.2 (client pids).
     bool hasClientIds() const { return m_hasClientIds; }
 
@@ -59,6 +61,7 @@ private:
 
     xcb_connection_t* m_connection = nullptr;
     xcb_window_t m_root = XCB_WINDOW_NONE;
+    int m_screenNumber = 0;
     bool m_alive = false;
     bool m_hasClientIds = false;
     bool m_queueCheckPending = false;

@@ -4,10 +4,12 @@
 // killed or the server goes away.
 //
 //   x11-test-window [--class INSTANCE,CLASS] [--pid self|none|N] [--client-machine NAME]
-//                   [--type normal|dialog|utility] [--skip-taskbar] [--transient-for ID]
+//                   [--type normal|dialog|utility|dock|desktop|notification|...]
+//                   [--skip-taskbar] [--transient-for ID]
 //                   [--gtk-application-id ID] [--icon SIZE] [--windows N]
 #include <xcb/xcb.h>
 
+#include <cctype>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -35,7 +37,7 @@ void setProperty(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t p
 int usage() {
     std::fprintf(stderr,
                  "usage: x11-test-window [--class I,C] [--pid self|none|N] "
-                 "[--client-machine NAME] [--type normal|dialog|utility] "
+                 "[--client-machine NAME] [--type normal|dialog|utility|dock|...] "
                  "[--skip-taskbar] [--transient-for ID] [--gtk-application-id ID] "
                  "[--icon SIZE] [--windows N]\n");
     return 2;
@@ -98,10 +100,10 @@ int main(int argc, char** argv) {
 
     const xcb_atom_t netWmPid = intern(connection, "_NET_WM_PID");
     const xcb_atom_t windowType = intern(connection, "_NET_WM_WINDOW_TYPE");
-    const std::string typeName =
-        "_NET_WM_WINDOW_TYPE_" + std::string(type == "dialog"    ? "DIALOG"
-                                             : type == "utility" ? "UTILITY"
-                                                                 : "NORMAL");
+    std::string typeName = "_NET_WM_WINDOW_TYPE_" + type;
+    for (char& c : typeName) {
+        c = char(std::toupper(static_cast<unsigned char>(c)));
+    }
     const xcb_atom_t typeAtom = intern(connection, typeName.c_str());
     const xcb_atom_t state = intern(connection, "_NET_WM_STATE");
     const xcb_atom_t skipTaskbarAtom = intern(connection, "_NET_WM_STATE_SKIP_TASKBAR");

@@ -3,6 +3,7 @@
 #include "platform/linux/ApplicationProcesses.h"
 #include "platform/linux/DesktopEntries.h"
 #include "platform/linux/ProcReader.h"
+#include "platform/linux/SessionMembership.h"
 
 #include "ApplicationFolders.h"
 #include "ProcFixture.h"
@@ -341,7 +342,12 @@ private Q_SLOTS:
         QTest::newRow("own process") << kOwnPid << 1 << ActivationPolicy::Accessory;
         QTest::newRow("skip-taskbar, no entry") << 502 << 2 << ActivationPolicy::Accessory;
         QTest::newRow("utility windows, hidden entry") << 500 << 3 << ActivationPolicy::Accessory;
-        QTest::newRow("utility windows, entry in menus") << 200 << 3 << ActivationPolicy::Regular;
+        // A panel or a desktop-icons process: its entry is in menus, its windows are docks.
+        QTest::newRow("only auxiliary windows, entry in menus")
+            << 200 << 3 << ActivationPolicy::Accessory;
+        QTest::newRow("skip-taskbar, entry in menus") << 200 << 2 << ActivationPolicy::Accessory;
+        QTest::newRow("normal window, NoDisplay entry") << 500 << 1 << ActivationPolicy::Regular;
+        QTest::newRow("normal window, terminal entry") << 501 << 1 << ActivationPolicy::Regular;
         QTest::newRow("windowless, entry in menus") << 200 << 0 << ActivationPolicy::Regular;
         QTest::newRow("windowless, NoDisplay entry") << 500 << 0 << ActivationPolicy::Accessory;
         QTest::newRow("windowless, terminal entry") << 501 << 0 << ActivationPolicy::Prohibited;
@@ -398,6 +404,122 @@ private Q_SLOTS:
         QCOMPARE(result.applicationPid(203), 200);
         QCOMPARE(result.applicationPid(102), 102);
         QCOMPARE(result.applicationPid(101), -1);
+    }
+
+    // A panel keeps being an accessory when its dock windows go away for a while; a new run of
+    // the same pid starts afresh.
+    void auxiliaryWindowsAreRemembered() {
+        ProcFixture fixture(m_dir.filePath(QStringLiteral("panel")));
+        const ProcReader proc(fixture.procRoot(), fixture.cgroupRoot());
+        const ApplicationMatcher matcher(proc, *m_entries, kOwnPid);
+        const ApplicationProcesses processes(proc, matcher);
+        fixture.add({.pid = 30, .exe = m_bin + QStringLiteral("/exampleviewer"), .startTicks = 30});
+        const auto policy = [&](const QHash<qint32, WindowIdentity>& windows) {
+            const auto result = processes.scan(windows);
+            return result.applications.size() == 1 ? result.applications.first().activationPolicy
+                                                   : ActivationPolicy(-1);
+        };
+        WindowIdentity dock;
+        QCOMPARE(policy({{30, dock}}), ActivationPolicy::Accessory);
+        QCOMPARE(policy({}), ActivationPolicy::Accessory);
+        WindowIdentity normal;
+        normal.hasNormalWindow = true;
+        QCOMPARE(policy({{30, normal}}), ActivationPolicy::Regular);
+        QCOMPARE(policy({}), ActivationPolicy::Regular);
+        QCOMPARE(policy({{30, dock}}), ActivationPolicy::Accessory);
+        QVERIFY(QDir(fixture.procRoot() + QStringLiteral("/30")).removeRecursively());
+        fixture.add({.pid = 30, .exe = m_bin + QStringLiteral("/exampleviewer"), .startTicks = 90});
+        QCOMPARE(policy({}), ActivationPolicy::Regular);
+    }
+
+    void sessionMembership_data() {
+        QTest::addColumn<QByteArray>("ownSession");
+        QTest::addColumn<QString>("ownCgroup");
+        QTest::addColumn<QByteArray>("session");
+        QTest::addColumn<QString>("cgroup");
+        QTest::addColumn<QByteArrayList>("environment");
+        QTest::addColumn<bool>("member");
+        const QByteArray unset("4294967295");
+        const QString none = QStringLiteral("/");
+        const QString scope2 = QStringLiteral("/user.slice/user-1000.slice/session-2.scope");
+        const QString scope5 = QStringLiteral("/user.slice/user-1000.slice/session-5.scope");
+        const QString service =
+            QStringLiteral("/user.slice/user-1000.slice/user@1000.service/app.slice/x.service");
+        QTest::newRow("same login session")
+            << QByteArray("2") << none << QByteArray("2") << none << QByteArrayList() << true;
+        QTest::newRow("another login session")
+            << QByteArray("2") << none << QByteArray("5") << none << QByteArrayList() << false;
+        QTest::newRow("both outside any login session")
+            << unset << none << unset << none << QByteArrayList() << false;
+        QTest::newRow("same session scope")
+            << unset << scope2 << unset << scope2 << QByteArrayList() << true;
+        QTest::newRow("another session scope")
+            << unset << scope2 << unset << scope5 << QByteArrayList() << false;
+        QTest::newRow("same display, screen written out")
+            << unset << none << unset << service << QByteArrayList{"DISPLAY=:7.0"} << true;
+        QTest::newRow("another display")
+            << unset << none << unset << service << QByteArrayList{"DISPLAY=:8"} << false;
+        QTest::newRow("another host's display of the same number")
+            << unset << none << unset << service << QByteArrayList{"DISPLAY=remote:7"} << false;
+        QTest::newRow("same Wayland display")
+            << unset << none << unset << service << QByteArrayList{"WAYLAND_DISPLAY=wayland-1"}
+            << true;
+        QTest::newRow("another Wayland display, another login session")
+            << QByteArray("2") << scope2 << QByteArray("5") << scope5
+            << QByteArrayList{"WAYLAND_DISPLAY=wayland-2", "DISPLAY=:9"} << false;
+        QTest::newRow("no session here")
+            << unset << none << unset << service << QByteArrayList{"DISPLAY=:8"} << true;
+    }
+    void sessionMembership() {
+        QFETCH(QByteArray, ownSession);
+        QFETCH(QString, ownCgroup);
+        QFETCH(QByteArray, session);
+        QFETCH(QString, cgroup);
+        QFETCH(QByteArrayList, environment);
+        QFETCH(bool, member);
+        ProcFixture fixture(
+            m_dir.filePath(QStringLiteral("sessions-%1").arg(QTest::currentDataTag())));
+        fixture.add({.pid = kOwnPid, .cgroup = ownCgroup, .sessionId = ownSession});
+        fixture.add(
+            {.pid = 40, .environment = environment, .cgroup = cgroup, .sessionId = session});
+        const ProcReader proc(fixture.procRoot(), fixture.cgroupRoot());
+        const bool ownSessionKnown = QByteArray(QTest::currentDataTag()) != "no session here";
+        const SessionMembership membership(proc, kOwnPid, ownSessionKnown ? ":7" : "",
+                                           ownSessionKnown ? "wayland-1" : "");
+        QCOMPARE(membership.contains(40, proc.cgroupPath(40)), member);
+    }
+
+    // The same user's other desktop: its windowless applications stay out, while a process of
+    // the other session with a window on this display is in.
+    void scanKeepsToThisSession() {
+        ProcFixture fixture(m_dir.filePath(QStringLiteral("two-desktops")));
+        fixture.add({.pid = kOwnPid, .environment = {"DISPLAY=:7"}, .cgroup = QStringLiteral("/")});
+        fixture.add({.pid = 50,
+                     .exe = m_bin + QStringLiteral("/exampleviewer"),
+                     .environment = {"DISPLAY=:7"},
+                     .cgroup = QStringLiteral("/"),
+                     .startTicks = 50});
+        fixture.add({.pid = 51,
+                     .exe = m_bin + QStringLiteral("/exampledaemon"),
+                     .environment = {"DISPLAY=:8"},
+                     .cgroup = QStringLiteral("/"),
+                     .startTicks = 51});
+        fixture.add({.pid = 52,
+                     .exe = m_bin + QStringLiteral("/exampleeditor"),
+                     .environment = {"DISPLAY=:8"},
+                     .cgroup = QStringLiteral("/"),
+                     .startTicks = 52});
+        const ProcReader proc(fixture.procRoot(), fixture.cgroupRoot());
+        const ApplicationMatcher matcher(proc, *m_entries, kOwnPid);
+        const SessionMembership membership(proc, kOwnPid, ":7", {});
+        const ApplicationProcesses processes(proc, matcher, &membership);
+        WindowIdentity window;
+        window.hasNormalWindow = true;
+        QList<qint32> pids;
+        for (const auto& app : processes.scan({{52, window}}).applications) {
+            pids.append(app.processIdentifier);
+        }
+        QCOMPARE(pids, (QList<qint32>{50, 52}));
     }
 
     void rebuildsWhenEntriesChange() {

@@ -3,9 +3,11 @@
 // XDG_DATA_HOME that is also the only data dir.
 #include "ManualClock.h"
 #include "X11TestClients.h"
+#include "platform/DesktopIconTheme.h"
 #include "platform/WorkspaceFactory.h"
 #include "platform/linux/ProcReader.h"
 #include "platform/x11/X11Workspace.h"
+#include "platform/x11/XSettings.h"
 #include "platform/x11/XcbConnection.h"
 #include "services/Log.h"
 #include "services/Preferences.h"
@@ -13,7 +15,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QIcon>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <algorithm>
@@ -150,7 +154,12 @@ private Q_SLOTS:
     void netWmPidCountsOnlyFromThisMachine();
     void lostConnectionIsLoggedOnceAndSurvived();
     void choosesTheWorkspaceForTheSession();
+    void windowTypesDecideTheKind_data();
+    void windowTypesDecideTheKind();
+    // Leaves no window manager behind: the tests after it need none.
     void survivesTheWindowManagerBeingReplaced();
+    void anotherDesktopOfTheUserStaysOut();
+    void iconThemeOfTheSettingsDaemon();
 
 private:
     QString m_helperApp;
@@ -613,6 +622,116 @@ void X11WorkspaceTest::survivesTheWindowManagerBeingReplaced() {
     for (const QList<RunningApplication>& list : std::as_const(log.lists)) {
         QVERIFY(find(list, one.pid) && find(list, two.pid));
     }
+}
+
+void X11WorkspaceTest::windowTypesDecideTheKind_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<ActivationPolicy>("policy");
+    const auto type = [](const char* name) { return QStringList{"--type", QLatin1String(name)}; };
+    QTest::newRow("normal") << type("normal") << ActivationPolicy::Regular;
+    QTest::newRow("dialog") << type("dialog") << ActivationPolicy::Regular;
+    QTest::newRow("normal, skips the taskbar")
+        << type("normal") + QStringList{"--skip-taskbar"} << ActivationPolicy::Accessory;
+    for (const char* auxiliary :
+         {"dock", "desktop", "notification", "splash", "toolbar", "menu", "utility"}) {
+        QTest::newRow(auxiliary) << type(auxiliary) << ActivationPolicy::Accessory;
+    }
+}
+
+// The helper matches an entry listed in menus by its executable; only its windows tell a panel
+// from an application.
+void X11WorkspaceTest::windowTypesDecideTheKind() {
+    QFETCH(QStringList, arguments);
+    QFETCH(ActivationPolicy, policy);
+    const auto client = m_clients.startHelper(QStringList{"--class", "nomatch,Nomatch"} + arguments,
+                                              2, m_helperApp);
+    QVERIFY(client.pid > 0);
+    const auto workspace = workspaceListing({client.pid});
+    QVERIFY(workspace);
+    // Its windows decide once the window manager lists them; until then its entry speaks.
+    const auto policyNow = [&] {
+        const auto app = find(workspace->runningApplications(), client.pid);
+        return app ? app->activationPolicy : ActivationPolicy(-1);
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(policyNow(), policy, 10000);
+    const QList<RunningApplication> list = workspace->runningApplications();
+    QCOMPARE(std::count_if(list.cbegin(), list.cend(),
+                           [&](const RunningApplication& app) {
+                               return app.processIdentifier == client.pid;
+                           }),
+             1);
+    QCOMPARE(find(list, client.pid)->bundleIdentifier,
+             std::optional<QString>(QStringLiteral("qv-helper-app")));
+}
+
+// A second desktop of the same user on another display: its panel (a dock window there) and its
+// windowless applications never appear here, while this desktop's own do.
+void X11WorkspaceTest::anotherDesktopOfTheUserStaysOut() {
+    const QByteArray otherDisplay = m_clients.startServer();
+    QVERIFY(!otherDisplay.isEmpty());
+    QProcessEnvironment other = QProcessEnvironment::systemEnvironment();
+    other.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(otherDisplay));
+    const auto otherPanel = m_clients.startHelper({"--class", "nomatch,Nomatch", "--type", "dock"},
+                                                  1, m_helperApp, other);
+    const auto otherFollower = m_clients.start(QStringLiteral("tail"), {"-f", "/dev/null"}, other);
+    QVERIFY(otherPanel.pid > 0 && otherFollower.pid > 0);
+
+    const auto workspace = makeWorkspace();
+    QVERIFY(workspace);
+    EventLog log(*workspace);
+    // Started after the others, so the rescan that finds it has looked at them too.
+    const auto ownFollower = m_clients.start(QStringLiteral("tail"), {"-f", "/dev/null"});
+    QVERIFY(ownFollower.pid > 0);
+    const int rescan = int(std::chrono::milliseconds(LinuxApplications::kRescanInterval).count());
+    QTRY_VERIFY_WITH_TIMEOUT(find(workspace->runningApplications(), ownFollower.pid), 2 * rescan);
+    QList<QList<RunningApplication>> seen = log.lists;
+    seen.append(workspace->runningApplications());
+    for (const QList<RunningApplication>& list : std::as_const(seen)) {
+        QVERIFY(!find(list, otherPanel.pid));
+        QVERIFY(!find(list, otherFollower.pid));
+    }
+}
+
+// A settings daemon's choice, published on the display, becomes the icon theme Qt draws from.
+void X11WorkspaceTest::iconThemeOfTheSettingsDaemon() {
+    QTemporaryDir icons;
+    QVERIFY(QDir().mkpath(icons.filePath(QStringLiteral("QvDaemonTheme"))));
+    QFile index(icons.filePath(QStringLiteral("QvDaemonTheme/index.theme")));
+    QVERIFY(index.open(QIODevice::WriteOnly));
+    index.write("[Icon Theme]\nName=QvDaemonTheme\n");
+    index.close();
+    const QStringList searchPaths = QIcon::themeSearchPaths();
+    const QString themeName = QIcon::themeName();
+    QIcon::setThemeSearchPaths({icons.path()});
+
+    XcbConnection daemon;
+    QVERIFY(daemon.isAlive());
+    xcb_connection_t* c = daemon.connection();
+    const xcb_window_t owner = xcb_generate_id(c);
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, owner, daemon.root(), 0, 0, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+    // One string setting, little endian: Net/IconThemeName = QvDaemonTheme.
+    QByteArray data("\0\0\0\0\x05\0\0\0\x01\0\0\0\x01\0\x11\0", 16);
+    data += QByteArray("Net/IconThemeName\0\0\0", 20);
+    data += QByteArray("\0\0\0\0\x0d\0\0\0", 8);
+    data += QByteArray("QvDaemonTheme\0\0\0", 16);
+    const xcb_atom_t settings = daemon.atom("_XSETTINGS_SETTINGS");
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, owner, settings, settings, 8,
+                        quint32(data.size()), data.constData());
+    QVERIFY(XSettings::stringSetting(daemon, "Net/IconThemeName") == std::nullopt);
+    const QByteArray selection = "_XSETTINGS_S" + QByteArray::number(daemon.screenNumber());
+    xcb_set_selection_owner(c, owner, daemon.atom(selection.constData()), XCB_CURRENT_TIME);
+    daemon.flush();
+
+    QCOMPARE(XSettings::stringSetting(daemon, "Net/IconThemeName"),
+             std::optional<QString>(QStringLiteral("QvDaemonTheme")));
+    useDesktopIconTheme();
+    const QString chosen = QIcon::themeName();
+    QIcon::setThemeName(themeName);
+    QIcon::setThemeSearchPaths(searchPaths);
+    QCOMPARE(chosen, QStringLiteral("QvDaemonTheme"));
+    xcb_destroy_window(c, owner);
+    daemon.flush();
 }
 
 QTEST_MAIN(X11WorkspaceTest)

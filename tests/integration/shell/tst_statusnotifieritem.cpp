@@ -307,13 +307,13 @@ private Q_SLOTS:
         QTest::addColumn<QRect>("expected");
         // The offscreen screen is 800 x 800; the panel is 200 x 150.
         QTest::newRow("under the click")
-            << QPoint(100, 20) << QPoint(5, 5) << QRect(100, 21, 200, 150);
+            << QPoint(100, 20) << QPoint(5, 5) << QRect(100, 25, 200, 150);
         QTest::newRow("above a click at the bottom")
-            << QPoint(100, 590) << QPoint(5, 5) << QRect(100, 440, 200, 150);
+            << QPoint(100, 590) << QPoint(5, 5) << QRect(100, 436, 200, 150);
         QTest::newRow("kept on screen at the right edge")
-            << QPoint(790, 20) << QPoint(5, 5) << QRect(600, 21, 200, 150);
+            << QPoint(790, 20) << QPoint(5, 5) << QRect(600, 25, 200, 150);
         QTest::newRow("0,0 means the cursor")
-            << QPoint(0, 0) << QPoint(250, 100) << QRect(250, 101, 200, 150);
+            << QPoint(0, 0) << QPoint(250, 100) << QRect(250, 105, 200, 150);
     }
 
     void activateOpensThePanelNearThePoint() {

@@ -101,9 +101,9 @@ private Q_SLOTS:
         QVERIFY(clickAt(centre(m_item), {QStringLiteral("click"), QStringLiteral("1")}));
         QTRY_VERIFY(m_panel->isVisible());
         const QRect panel = m_panel->geometry();
-        // Under the item, lined up with its left edge; the tray's strut reaches below the item,
-        // so the panel starts where the tray ends.
-        QCOMPARE(panel.topLeft(), QPoint(m_item.left(), 32));
+        // Under the item, lined up with its left edge, 4 px below the tray's panel (its strut
+        // reaches below the item).
+        QCOMPARE(panel.topLeft(), QPoint(m_item.left(), 32 + 4));
         QVERIFY(m_panel->screen()->availableGeometry().contains(panel));
 
         // The click on the item closes the popup; it must not open it again straight away.

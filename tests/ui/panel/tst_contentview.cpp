@@ -367,8 +367,9 @@ private Q_SLOTS:
         QCOMPARE(resized.size(), 1);
     }
 
-    // Big is taller than this 800-pixel screen: the window is clamped to the screen, and the
-    // panel gives way inside it, so the bottom of the list and the hint stay in view.
+    // Big is taller than this 800-pixel screen: the window is cut to the room below the tray
+    // item, and the panel gives way inside it, so the bottom of the list and the hint stay in
+    // view.
     void bigPanelOnAShortScreen() {
         PanelFixture fixture;
         fixture.preferences.setValue(PreferenceKeys::windowSize, WindowSize::Big);
@@ -379,8 +380,8 @@ private Q_SLOTS:
         panel.setPanelSize(QSize(430, 1020));
         const QRect item(10, 0, 24, 24);
         panel.toggle(item.center(), item);
-        QCOMPARE(panel.geometry(), QRect(10, 0, 430, 800));
-        QTRY_COMPARE(view->geometry(), QRect(0, 0, 430, 800));
+        QCOMPARE(panel.geometry(), QRect(10, 28, 430, 772));
+        QTRY_COMPARE(view->geometry(), QRect(0, 0, 430, 772));
         QLabel* hint =
             labelWithText(*view, QStringLiteral("Click an app to show it in the file "
                                                 "manager. Right-click for more options."));
@@ -416,11 +417,14 @@ private Q_SLOTS:
         fixture.settle();
         QCOMPARE(monitor.publishedProcesses().size(), 3);
 
-        const QString path = fixture.folder.filePath(QStringLiteral("saved.csv"));
+        // A name typed with another format's extension keeps it and gains the format's.
+        const QString path = fixture.folder.filePath(QStringLiteral("saved.txt.csv"));
         QSignalSpy finished(view.exporter(), &HistoryExporter::exportFinished);
-        dialog->selectFile(path);
+        dialog->selectFile(fixture.folder.filePath(QStringLiteral("saved.txt")));
         static_cast<QDialog*>(dialog)->accept();
         QCOMPARE(finished.size(), 1);
+        QCOMPARE(finished.first().first().toString(), path);
+        QVERIFY(!QFile::exists(fixture.folder.filePath(QStringLiteral("saved.txt"))));
         QCOMPARE(contents(path), QByteArray("Name,Activated,Bundle Identifier\n"
                                             "\"A\",\"8:00:00" NNBSP "AM\",\"org.example.a\"\n"
                                             "\"B\",\"9:00:00" NNBSP "AM\",\"org.example.b\"\n"));

@@ -24,21 +24,22 @@ private Q_SLOTS:
         QTest::addColumn<QPoint>("click");
         QTest::addColumn<QSize>("size");
         QTest::addColumn<QRect>("expected");
+        // 4 px from the item: this screen's panel reserves no room.
         QTest::newRow("under an item at the top")
             << std::optional<QRect>(QRect(100, 0, 24, 24)) << QPoint(110, 10) << QSize(200, 150)
-            << QRect(100, 24, 200, 150);
+            << QRect(100, 28, 200, 150);
         QTest::newRow("above an item at the bottom")
             << std::optional<QRect>(QRect(100, 776, 24, 24)) << QPoint(110, 790) << QSize(200, 150)
-            << QRect(100, 626, 200, 150);
+            << QRect(100, 622, 200, 150);
         QTest::newRow("pushed left at the right edge")
             << std::optional<QRect>(QRect(780, 0, 20, 24)) << QPoint(790, 10) << QSize(200, 150)
-            << QRect(600, 24, 200, 150);
+            << QRect(600, 28, 200, 150);
         QTest::newRow("at the click where the item's place is unknown")
             << std::optional<QRect>() << QPoint(300, 40) << QSize(200, 150)
-            << QRect(300, 41, 200, 150);
+            << QRect(300, 45, 200, 150);
         QTest::newRow("no larger than the screen")
             << std::optional<QRect>(QRect(10, 0, 24, 24)) << QPoint(20, 10) << QSize(430, 1020)
-            << QRect(10, 0, 430, 800);
+            << QRect(10, 28, 430, 772);
     }
 
     void opensByTheItem() {
@@ -62,10 +63,11 @@ private Q_SLOTS:
         QTest::addColumn<QRect>("item");
         QTest::addColumn<QRect>("expected");
         // Small (370 x 515, here 200 x 150) to a bigger size of 230 x 300.
-        QTest::newRow("below: top-left stays") << QRect(100, 0, 24, 24) << QRect(100, 24, 230, 300);
-        QTest::newRow("above: bottom-left stays")
-            << QRect(100, 776, 24, 24) << QRect(100, 476, 230, 300);
-        QTest::newRow("then kept on screen") << QRect(700, 0, 24, 24) << QRect(570, 24, 230, 300);
+        QTest::newRow("below: the top edge stays")
+            << QRect(100, 0, 24, 24) << QRect(100, 28, 230, 300);
+        QTest::newRow("above: the bottom edge stays, it grows upward")
+            << QRect(100, 776, 24, 24) << QRect(100, 472, 230, 300);
+        QTest::newRow("then kept on screen") << QRect(700, 0, 24, 24) << QRect(570, 28, 230, 300);
     }
 
     void resizingKeepsTheCornerAtTheItem() {
@@ -85,11 +87,11 @@ private Q_SLOTS:
         QTest::addColumn<QSize>("from");
         QTest::addColumn<QSize>("to");
         QTest::addColumn<QRect>("expected");
-        QTest::newRow("smaller") << QSize(430, 600) << QSize(370, 515) << QRect(100, 24, 370, 515);
-        QTest::newRow("larger") << QSize(370, 515) << QSize(430, 600) << QRect(100, 24, 430, 600);
-        // Pushed up to the screen's top to fit; the top-left corner stays there.
-        QTest::newRow("back from one clamped to the screen")
-            << QSize(430, 1020) << QSize(400, 720) << QRect(100, 0, 400, 720);
+        QTest::newRow("smaller") << QSize(430, 600) << QSize(370, 515) << QRect(100, 28, 370, 515);
+        QTest::newRow("larger") << QSize(370, 515) << QSize(430, 600) << QRect(100, 28, 430, 600);
+        // Cut to the room below the item to fit, then back to the full size there.
+        QTest::newRow("back from one cut to the screen")
+            << QSize(430, 1020) << QSize(400, 720) << QRect(100, 28, 400, 720);
     }
 
     void followsItsContentToAnySize() {
@@ -104,7 +106,7 @@ private Q_SLOTS:
         const QRect item(100, 0, 24, 24);
         panel.toggle(item.center(), item);
         QVERIFY(panel.isVisible());
-        QCOMPARE(panel.size(), from.boundedTo(QSize(800, 800)));
+        QCOMPARE(panel.size(), from.boundedTo(QSize(800, 800 - 28)));
 
         content->setFixedSize(to);
         panel.setPanelSize(to);

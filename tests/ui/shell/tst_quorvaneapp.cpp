@@ -78,8 +78,32 @@ private Q_SLOTS:
 
         Q_EMIT item->activated(QPoint(60, 10));
         QVERIFY(!panel->isVisible());
+        // With no click to go by, where the item was last clicked.
         app.showPanel();
         QVERIFY(panel->isVisible());
+        QCOMPARE(panel->geometry(), QRect(60, 15, 370, 515));
+    }
+
+    // `quorvane show` before any click: the corner of the work area by the tray's panel.
+    void shownByTheTraysPanelBeforeAnyClick_data() {
+        QTest::addColumn<std::optional<QRect>>("trayPanel");
+        QTest::addColumn<QRect>("expected");
+        // The offscreen screen is 800 x 800 and reserves no room for panels.
+        QTest::newRow("top") << std::optional(QRect(0, 0, 800, 30)) << QRect(430, 4, 370, 515);
+        QTest::newRow("bottom") << std::optional(QRect(0, 770, 800, 30))
+                                << QRect(430, 281, 370, 515);
+        QTest::newRow("unknown") << std::optional<QRect>() << QRect(430, 4, 370, 515);
+    }
+    void shownByTheTraysPanelBeforeAnyClick() {
+        QFETCH(std::optional<QRect>, trayPanel);
+        QFETCH(QRect, expected);
+        QuorvaneApp::Parts parts = testParts();
+        parts.trayPanel = [trayPanel] { return trayPanel; };
+        QuorvaneApp app(std::move(parts));
+        app.setWindowSize(WindowSize::Small);
+        app.showPanel();
+        QVERIFY(app.panelWindow()->isVisible());
+        QCOMPARE(app.panelWindow()->geometry(), expected);
     }
 
     void windowSizeSetting() {

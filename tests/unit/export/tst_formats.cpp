@@ -45,6 +45,32 @@ private Q_SLOTS:
         QVERIFY(!fromRawValue<ExportFormat>(QStringLiteral("csv")));
     }
 
+    void savedName_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<ExportFormat>("format");
+        QTest::addColumn<QString>("saved");
+        QTest::newRow("already right")
+            << "/d/history.json" << ExportFormat::Json << "/d/history.json";
+        QTest::newRow("another format's extension")
+            << "/d/history.txt" << ExportFormat::Json << "/d/history.txt.json";
+        QTest::newRow("no extension") << "/d/history" << ExportFormat::Csv << "/d/history.csv";
+        QTest::newRow("upper case kept")
+            << "/d/History.XML" << ExportFormat::Xml << "/d/History.XML";
+        QTest::newRow("trailing dot") << "/d/history." << ExportFormat::Text << "/d/history.txt";
+        QTest::newRow("extension without its dot")
+            << "/d/historytxt" << ExportFormat::Text << "/d/historytxt.txt";
+        QTest::newRow("Text is txt, not text")
+            << "/d/history.text" << ExportFormat::Text << "/d/history.text.txt";
+        QTest::newRow("dotted folder")
+            << "/d.csv/history" << ExportFormat::Csv << "/d.csv/history.csv";
+    }
+    void savedName() {
+        QFETCH(QString, typed);
+        QFETCH(ExportFormat, format);
+        QFETCH(QString, saved);
+        QCOMPARE(withFileExtension(typed, format), saved);
+    }
+
     void activatedTime_data() {
         QTest::addColumn<QString>("locale");
         QTest::addColumn<QByteArray>("zone");

@@ -30,7 +30,9 @@ private Q_SLOTS:
             << "en_US" << at(2026, 11, 14, 15, 0, 0) << now << "1 mth, 2 days";
         QTest::newRow("years and months")
             << "en_US" << at(2025, 9, 16, 15, 0, 0) << now << "1 yr, 3 mths";
-        QTest::newRow("start in the future") << "en_US" << now.addSecs(5) << now << "Unknown";
+        QTest::newRow("clock stepped back a few seconds")
+            << "en_US" << now.addSecs(5) << now << "0 sec";
+        QTest::newRow("clock stepped back two days") << "en_US" << now.addDays(2) << now << "0 sec";
         QTest::newRow("no start") << "en_US" << QDateTime() << now << "Unknown";
         QTest::newRow("German") << "de_DE" << now.addSecs(-(65 * 60)) << now << "1 Std., 5 Min.";
     }

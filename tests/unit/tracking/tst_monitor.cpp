@@ -1,4 +1,5 @@
 #include "MonitorFixture.h"
+#include "services/PreferenceKeys.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -34,6 +35,7 @@ private Q_SLOTS:
     void quitKeepsRecordAndRelaunchRevivesItInPlace();
     void newApplicationsAreAppended();
     void processesWithoutBundleAreKeyedByPid();
+    void aPanelFoundOutLaterIsReclassified();
     void instancesOfOneApplicationStopWithTheLastOne();
     void laterInstanceSharesTheRecord();
     void updateRepublishesNothingWhenNothingChanged();
@@ -170,6 +172,24 @@ void MonitorTest::processesWithoutBundleAreKeyedByPid() {
     QVERIFY(!monitor.processes().at(0).running);
     QCOMPARE(monitor.processes().at(2).stableKey, QStringLiteral("501"));
     QVERIFY(monitor.processes().at(2).running);
+}
+
+// A panel first seen before its dock window was managed looked regular; once the workspace
+// knows better, its one record follows, and the regular-only list drops it.
+void MonitorTest::aPanelFoundOutLaterIsReclassified() {
+    RunningApplication panel = app(40, QStringLiteral("tint2"), QStringLiteral("Tint2"), {});
+    f->preferences.setValue(PreferenceKeys::showRegularAppsOnly, true);
+    f->workspace.setRunningApplications({kA, panel});
+    Monitor& monitor = f->start();
+    Fixture::settle();
+    QCOMPARE(Fixture::names(monitor.publishedProcesses()), (QStringList{"A", "Tint2"}));
+
+    panel.activationPolicy = ActivationPolicy::Accessory;
+    f->workspace.change(panel);
+    Fixture::settle();
+    QCOMPARE(Fixture::names(monitor.processes()), (QStringList{"Tint2", "A"}));
+    QCOMPARE(monitor.processes().at(0).activationPolicy, ActivationPolicy::Accessory);
+    QCOMPARE(Fixture::names(monitor.publishedProcesses()), (QStringList{"A"}));
 }
 
 void MonitorTest::instancesOfOneApplicationStopWithTheLastOne() {

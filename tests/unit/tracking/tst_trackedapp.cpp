@@ -1,11 +1,15 @@
 #include "FakeWorkspace.h"
+#include "common/AppIcon.h"
 #include "tracking/ExcludedEntry.h"
 #include "tracking/TrackedApp.h"
 
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPalette>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -28,8 +32,9 @@ private Q_SLOTS:
     void fieldsAndKeys();
     void iconIsAnIndependent18x18Rendering_data();
     void iconIsAnIndependent18x18Rendering();
-    void missingIconFallsBackToSymbol();
-    void placeholderIgnoresThePaletteOfTheMoment();
+    void missingIconFallsBackToTheGenericApplication();
+    void genericIconComesFromTheIconTheme();
+    void genericIconIgnoresThePaletteOfTheMoment();
     void equalityFollowsTheMutableFields();
     void excludedEntriesRoundTrip();
     void excludedEntriesRejectOtherShapes_data();
@@ -149,7 +154,7 @@ void TrackedAppTest::iconIsAnIndependent18x18Rendering() {
     QCOMPARE(icon.pixelColor(icon.width() / 2, icon.height() / 2), QColor(Qt::red));
 }
 
-void TrackedAppTest::missingIconFallsBackToSymbol() {
+void TrackedAppTest::missingIconFallsBackToTheGenericApplication() {
     for (const std::optional<QIcon>& icon : {std::optional<QIcon>(), std::optional(QIcon())}) {
         RunningApplication application = FakeWorkspace::application(5, std::nullopt);
         application.icon = icon;
@@ -160,8 +165,41 @@ void TrackedAppTest::missingIconFallsBackToSymbol() {
     }
 }
 
-void TrackedAppTest::placeholderIgnoresThePaletteOfTheMoment() {
-    // A record outlives palette switches, so its placeholder must not take the text colour of
+// The theme's own application-x-executable wins over ours.
+void TrackedAppTest::genericIconComesFromTheIconTheme() {
+    QTemporaryDir icons;
+    const QString folder = icons.filePath(QStringLiteral("testtheme/32x32/mimetypes"));
+    QVERIFY(QDir().mkpath(folder));
+    QFile index(icons.filePath(QStringLiteral("testtheme/index.theme")));
+    QVERIFY(index.open(QIODevice::WriteOnly));
+    index.write(
+        "[Icon Theme]\nName=Test\nDirectories=32x32/mimetypes\n\n"
+        "[32x32/mimetypes]\nSize=32\nType=Scalable\nMinSize=8\nMaxSize=256\n");
+    index.close();
+    QImage red(32, 32, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    QVERIFY(red.save(folder + QStringLiteral("/application-x-executable.png")));
+    const QStringList searchPaths = QIcon::themeSearchPaths();
+    const QString themeName = QIcon::themeName();
+    QIcon::setThemeSearchPaths({icons.path()});
+    QIcon::setThemeName(QStringLiteral("testtheme"));
+    const TrackedApp themed(FakeWorkspace::application(5, std::nullopt), kNow, 1.0);
+    QIcon::setThemeName(themeName);
+    QIcon::setThemeSearchPaths(searchPaths);
+    QCOMPARE(themed.icon->pixelColor(9, 9), QColor(Qt::red));
+
+    // Without it: our own plain window, never a question mark.
+    const TrackedApp own(FakeWorkspace::application(5, std::nullopt), kNow, 1.0);
+    QImage expected(18, 18, QImage::Format_ARGB32_Premultiplied);
+    expected.fill(Qt::transparent);
+    QPainter painter(&expected);
+    AppIcon::ownGenericApplicationIcon().paint(&painter, QRect(0, 0, 18, 18));
+    painter.end();
+    QCOMPARE(own.icon->convertToFormat(QImage::Format_ARGB32_Premultiplied), expected);
+}
+
+void TrackedAppTest::genericIconIgnoresThePaletteOfTheMoment() {
+    // A record outlives palette switches, so its generic icon must not take the text colour of
     // the palette in force when the application was first seen.
     const QPalette original = QGuiApplication::palette();
     QList<QImage> icons;

@@ -1,0 +1,50 @@
+#include "platform/linux/SessionMembership.h"
+
+#include "platform/linux/ProcReader.h"
+
+#include <QRegularExpression>
+
+SessionMembership::SessionMembership(const ProcReader& proc, qint32 ownPid,
+                                     const QByteArray& display, const QByteArray& waylandDisplay)
+    : m_proc(proc),
+      m_loginSession(proc.loginSessionId(ownPid)),
+      m_sessionScope(sessionScope(proc.cgroupPath(ownPid).value_or(QString()))),
+      m_display(displayOf(display)),
+      m_waylandDisplay(waylandDisplay) {}
+
+bool SessionMembership::contains(qint32 pid, const std::optional<QString>& cgroup) const {
+    // Without a session of our own to compare with (no login session, no display: a test, a
+    // service), no process can be told to belong to another one.
+    if (!m_loginSession && m_sessionScope.isEmpty() && m_display.isEmpty() &&
+        m_waylandDisplay.isEmpty()) {
+        return true;
+    }
+    if (m_loginSession && m_proc.loginSessionId(pid) == m_loginSession) {
+        return true;
+    }
+    if (!m_sessionScope.isEmpty() && sessionScope(cgroup.value_or(QString())) == m_sessionScope) {
+        return true;
+    }
+    if (!m_display.isEmpty() &&
+        displayOf(m_proc.environmentValue(pid, "DISPLAY").value_or(QByteArray())) == m_display) {
+        return true;
+    }
+    return !m_waylandDisplay.isEmpty() &&
+           m_proc.environmentValue(pid, "WAYLAND_DISPLAY") == m_waylandDisplay;
+}
+
+QString SessionMembership::sessionScope(const QString& cgroup) {
+    static const QRegularExpression scope(QStringLiteral("/(session-[^/]+\\.scope)(/|$)"));
+    const QRegularExpressionMatch match = scope.match(cgroup);
+    return match.hasMatch() ? match.captured(1) : QString();
+}
+
+QByteArray SessionMembership::displayOf(const QByteArray& value) {
+    // host:display.screen; the host part stays, as "localhost:10" is another server than ":10".
+    const qsizetype colon = value.lastIndexOf(':');
+    if (colon < 0) {
+        return {};
+    }
+    const qsizetype dot = value.indexOf('.', colon);
+    return dot < 0 ? value : value.left(dot);
+}
