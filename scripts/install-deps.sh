@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs every Debian package that building, testing and the headless test desktop need.
+# Installs every Debian package that building, testing, packaging (cpack -G DEB and the checks of
+# what it installs) and the headless test desktop need.
 # Idempotent: when everything is present it only checks and returns.
 set -euo pipefail
 
@@ -14,6 +15,8 @@ packages=(
   adwaita-icon-theme hicolor-icon-theme
   xfce4-indicator-plugin ayatana-indicator-application
   util-linux procps openssl python3
+  qt6-l10n-tools qt6-tools-dev librsvg2-bin
+  dpkg-dev desktop-file-utils appstream groff-base
 )
 
 missing=()

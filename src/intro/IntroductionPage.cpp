@@ -1,14 +1,9 @@
 #include "intro/IntroductionPage.h"
 
 #include "common/BundleInfo.h"
-
-#include <QCoreApplication>
+#include "intro/IntroductionView.h"
 
 namespace {
-QString tr(const char* text) {
-    return QCoreApplication::translate("IntroductionView", text);
-}
-
 bool isDark(const QPalette& palette) {
     return palette.color(QPalette::Window).lightnessF() < 0.5;
 }
@@ -64,13 +59,13 @@ QString headerSymbol(IntroductionPage page) {
 QString title(IntroductionPage page) {
     switch (page) {
         case IntroductionPage::Welcome:
-            return tr("Welcome to %1").arg(BundleInfo::applicationName());
+            return IntroductionView::tr("Welcome to %1").arg(BundleInfo::applicationName());
         case IntroductionPage::Filter:
-            return tr("Filter and Find");
+            return IntroductionView::tr("Filter and Find");
         case IntroductionPage::Customize:
-            return tr("Make It Yours");
+            return IntroductionView::tr("Make It Yours");
         case IntroductionPage::Setup:
-            return tr("Set It Up");
+            return IntroductionView::tr("Set It Up");
     }
     return {};
 }
@@ -78,13 +73,13 @@ QString title(IntroductionPage page) {
 QString subtitle(IntroductionPage page) {
     switch (page) {
         case IntroductionPage::Welcome:
-            return tr("See which apps you used, and for how long.");
+            return IntroductionView::tr("See which apps you used, and for how long.");
         case IntroductionPage::Filter:
-            return tr("Narrow the history down to what you're looking for.");
+            return IntroductionView::tr("Narrow the history down to what you're looking for.");
         case IntroductionPage::Customize:
-            return tr("Adjust the panel and the tray to your taste.");
+            return IntroductionView::tr("Adjust the panel and the tray to your taste.");
         case IntroductionPage::Setup:
-            return tr("One optional choice to get the most out of it.");
+            return IntroductionView::tr("One optional choice to get the most out of it.");
     }
     return {};
 }
@@ -93,44 +88,56 @@ QList<FeatureRowContent> featureRows(IntroductionPage page) {
     switch (page) {
         case IntroductionPage::Welcome:
             return {
-                {QStringLiteral("menubar.rectangle"), tr("Lives in the Tray"),
-                 tr("Quorvane has no taskbar entry. The tray shows the icon and name of the app "
-                    "you're using; click it to open the history.")},
-                {QStringLiteral("clock.arrow.circlepath"), tr("Activation History"),
-                 tr("Every app you switch to is listed, newest on top, with how long it has been "
-                    "active.")},
-                {QStringLiteral("questionmark.circle"), tr("Read This Again"),
-                 tr("Show Introduction in the panel's menu (the ☰ button) brings this tour back "
-                    "whenever you like.")},
+                {QStringLiteral("menubar.rectangle"), IntroductionView::tr("Lives in the Tray"),
+                 IntroductionView::tr(
+                     "Quorvane has no taskbar entry. The tray shows the icon and name of the app "
+                     "you're using; click it to open the history.")},
+                {QStringLiteral("clock.arrow.circlepath"),
+                 IntroductionView::tr("Activation History"),
+                 IntroductionView::tr(
+                     "Every app you switch to is listed, newest on top, with how long it has been "
+                     "active.")},
+                {QStringLiteral("questionmark.circle"), IntroductionView::tr("Read This Again"),
+                 IntroductionView::tr(
+                     "Show Introduction in the panel's menu (the ☰ button) brings this tour back "
+                     "whenever you like.")},
             };
         case IntroductionPage::Filter:
             return {
-                {QStringLiteral("line.3.horizontal.decrease.circle"), tr("All, Running or Stopped"),
-                 tr("Show every app you used, only the ones still running, or only the ones that "
-                    "have quit.")},
-                {QStringLiteral("app.badge.checkmark"), tr("Regular Apps Only"),
-                 tr("Hide background helpers and agents to keep the list to the apps you actually "
-                    "see.")},
-                {QStringLiteral("folder"), tr("Find the App on Disk"),
-                 tr("Click a process to show it in the file manager.")},
-                {QStringLiteral("eye.slash"), tr("Leave Apps Out"),
-                 tr("Right-click a process and choose Remove from monitoring. Settings ▸ Excluded "
-                    "brings it back.")},
+                {QStringLiteral("line.3.horizontal.decrease.circle"),
+                 IntroductionView::tr("All, Running or Stopped"),
+                 IntroductionView::tr(
+                     "Show every app you used, only the ones still running, or only the ones that "
+                     "have quit.")},
+                {QStringLiteral("app.badge.checkmark"), IntroductionView::tr("Regular Apps Only"),
+                 IntroductionView::tr(
+                     "Hide background helpers and agents to keep the list to the apps you actually "
+                     "see.")},
+                {QStringLiteral("folder"), IntroductionView::tr("Find the App on Disk"),
+                 IntroductionView::tr("Click a process to show it in the file manager.")},
+                {QStringLiteral("eye.slash"), IntroductionView::tr("Leave Apps Out"),
+                 IntroductionView::tr(
+                     "Right-click a process and choose Remove from monitoring. Settings ▸ Excluded "
+                     "brings it back.")},
             };
         case IntroductionPage::Customize:
             return {
-                {QStringLiteral("rectangle.expand.vertical"), tr("Panel Size"),
-                 tr("Small, Medium or Big, from Panel Size in the panel's menu.")},
-                {QStringLiteral("paintpalette"), tr("Tray Look"),
-                 tr("Settings ▸ General shows the tray icon in color, grayscale or black and "
-                    "white, and sets how much of the name fits, or hides the name for just the "
-                    "icon in a frame.")},
-                {QStringLiteral("square.and.arrow.up"), tr("Export"),
-                 tr("Save the history as JSON, CSV, XML or plain text with Export History in the "
-                    "panel's menu.")},
-                {QStringLiteral("power"), tr("Quit With Care"),
-                 tr("Turn on Warn before quit in Settings ▸ General so Ctrl+Q doesn't end your "
-                    "history by accident.")},
+                {QStringLiteral("rectangle.expand.vertical"), IntroductionView::tr("Panel Size"),
+                 IntroductionView::tr(
+                     "Small, Medium or Big, from Panel Size in the panel's menu.")},
+                {QStringLiteral("paintpalette"), IntroductionView::tr("Tray Look"),
+                 IntroductionView::tr(
+                     "Settings ▸ General shows the tray icon in color, grayscale or black and "
+                     "white, and sets how much of the name fits, or hides the name for just the "
+                     "icon in a frame.")},
+                {QStringLiteral("square.and.arrow.up"), IntroductionView::tr("Export"),
+                 IntroductionView::tr(
+                     "Save the history as JSON, CSV, XML or plain text with Export History in the "
+                     "panel's menu.")},
+                {QStringLiteral("power"), IntroductionView::tr("Quit With Care"),
+                 IntroductionView::tr(
+                     "Turn on Warn before quit in Settings ▸ General so Ctrl+Q doesn't end your "
+                     "history by accident.")},
             };
         case IntroductionPage::Setup:
             return {};

@@ -300,7 +300,7 @@ void ContentView::updateUpdateButton() {
 
 void ContentView::updateFromMonitor() {
     const qsizetype count = m_monitor.publishedProcesses().size();
-    m_countLabel->setText(tr("%1 processes, latest on top").arg(count));
+    m_countLabel->setText(tr("%n processes, latest on top", nullptr, static_cast<int>(count)));
     m_stack->setCurrentIndex(count == 0 ? 1 : 0);
 }
 

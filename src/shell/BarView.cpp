@@ -17,6 +17,9 @@
 
 namespace {
 const QString kEllipsis = QStringLiteral("\u2026");
+const QString kAlphabet = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ");
+// No limit a user can choose needs more; it ends the search for a font that measures nothing.
+constexpr qsizetype kLongestGuide = 1000;
 }  // namespace
 
 qreal trayTextWidth(const QString& text) {
@@ -24,8 +27,7 @@ qreal trayTextWidth(const QString& text) {
 }
 
 qreal titleLimit(double averageCharacters, const TextWidth& width) {
-    const QString alphabet = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ");
-    const qreal averageCharacter = width(alphabet) / qreal(alphabet.size());
+    const qreal averageCharacter = width(kAlphabet) / qreal(kAlphabet.size());
     // std::round takes halves away from zero, as the setting's meaning asks.
     return std::round(averageCharacter * averageCharacters);
 }
@@ -63,6 +65,14 @@ QString middleTruncated(const QString& text, qreal limit, const TextWidth& width
     return best;
 }
 
+QString labelGuide(qreal limit, const TextWidth& width) {
+    QString guide;
+    while (width(guide) < limit && guide.size() < kLongestGuide) {
+        guide.append(kAlphabet.at(guide.size() % kAlphabet.size()));
+    }
+    return guide;
+}
+
 BarView::BarView(Monitor& monitor, Preferences& preferences, StatusItem& statusItem,
                  QObject* parent)
     : QObject(parent), m_monitor(monitor), m_preferences(preferences), m_statusItem(statusItem) {
@@ -92,6 +102,7 @@ BarView::Content BarView::content() const {
         const qreal limit =
             titleLimit(m_preferences.value(PreferenceKeys::menubarTitleWidth), m_textWidth);
         content.label = middleTruncated(name, limit, m_textWidth);
+        content.labelGuide = labelGuide(limit, m_textWidth);
     }
     content.toolTip = name;
     content.menuName = name;
@@ -105,7 +116,7 @@ BarView::Content BarView::content() const {
 void BarView::render() {
     const Content rendered = content();
     m_statusItem.setIcon(rendered.icon);
-    m_statusItem.setLabel(rendered.label);
+    m_statusItem.setLabel(rendered.label, rendered.labelGuide);
     m_statusItem.setToolTip(rendered.toolTip);
     m_statusItem.setMenuEntry(rendered.menuName, rendered.menuIcon);
 }

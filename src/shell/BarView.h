@@ -27,6 +27,10 @@ qreal titleLimit(double averageCharacters, const TextWidth& width);
 // user-perceived characters; "…" alone when nothing more fits.
 QString middleTruncated(const QString& text, qreal limit, const TextWidth& width);
 
+// The shortest run of the alphabet (repeated when needed) at least `limit` wide: a text as wide as
+// any label cut to `limit`, for hosts that keep room for the widest label.
+QString labelGuide(qreal limit, const TextWidth& width);
+
 // What the tray item shows: the front application's icon and, when the user wants it, its name
 // cut to the width chosen in settings. Renders on every change of the front application, of its
 // own two settings or the icon settings, and of the palette or font, and pushes the result into
@@ -37,7 +41,8 @@ class BarView : public QObject {
 public:
     struct Content {
         QIcon icon;
-        QString label;  // empty while the name is hidden
+        QString label;       // empty while the name is hidden
+        QString labelGuide;  // empty while the name is hidden
         QString toolTip;
         QString menuName;
         QIcon menuIcon;  // null while nothing is in front or the front app has no icon

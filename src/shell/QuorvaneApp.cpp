@@ -120,6 +120,8 @@ QuorvaneApp::QuorvaneApp(Parts parts, QObject* parent)
     if (m_statusItem) {
         m_barView = std::make_unique<BarView>(*m_monitor, *m_preferences, *m_statusItem);
         connect(m_statusItem.get(), &StatusItem::activated, this, &QuorvaneApp::togglePanel);
+        connect(m_statusItem.get(), &StatusItem::commandChosen, this,
+                &QuorvaneApp::runStatusItemCommand);
     }
 
     m_panelWindow = std::make_unique<PanelWindow>();
@@ -141,6 +143,20 @@ void QuorvaneApp::togglePanel(const QPoint& clickPosition) {
     const std::optional<QRect> item = m_statusItem ? m_statusItem->geometry() : std::nullopt;
     m_lastClick = item && item->isValid() ? *item : QRect(clickPosition, QSize(1, 1));
     m_panelWindow->toggle(clickPosition, item);
+}
+
+void QuorvaneApp::runStatusItemCommand(StatusItem::Command command) {
+    switch (command) {
+        case StatusItem::Command::ShowHistory:
+            showPanel();
+            return;
+        case StatusItem::Command::OpenSettings:
+            openWindow(QLatin1String(kSettingsWindowId));
+            return;
+        case StatusItem::Command::Quit:
+            m_commands.confirmQuit();
+            return;
+    }
 }
 
 void QuorvaneApp::showPanel() {

@@ -96,6 +96,7 @@ public:
 
 private:
     QRect panelAnchor() const;
+    void runStatusItemCommand(StatusItem::Command command);
     // What the settings window gets beyond the model: the Update tab's content and the tour.
     SettingsView::Parts settingsParts();
 

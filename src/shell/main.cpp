@@ -1,5 +1,6 @@
 #include "common/AppIcon.h"
 #include "common/BundleInfo.h"
+#include "common/Translations.h"
 #include "platform/CompositorProbeFactory.h"
 #include "platform/DesktopIconTheme.h"
 #include "platform/WorkspaceFactory.h"
@@ -23,6 +24,7 @@ int main(int argc, char* argv[]) {
     CommandLineClient::exitIfCommand(argc, argv);
 
     QApplication application(argc, argv);
+    Translations::install(application);
     QApplication::setApplicationName(BundleInfo::applicationName());
     QApplication::setOrganizationDomain(QStringLiteral("quorvane.org"));
     QApplication::setDesktopFileName(QLatin1String(BundleInfo::kIdentifier));

@@ -8,12 +8,9 @@
 #include <QProgressDialog>
 
 namespace {
-QString tr(const char* text) {
-    return QCoreApplication::translate("StandardUserDriver", text);
-}
-
 QMessageBox* messageBox(QMessageBox::Icon icon, const QString& text, const QString& detail) {
-    auto* box = new QMessageBox(icon, tr("Software Update"), text, QMessageBox::Ok);
+    auto* box =
+        new QMessageBox(icon, StandardUserDriver::tr("Software Update"), text, QMessageBox::Ok);
     box->setTextFormat(Qt::PlainText);
     box->setInformativeText(detail.toHtmlEscaped());
     return box;
@@ -55,7 +52,7 @@ void StandardUserDriver::showDownloadProgress(qint64 received, qint64 total,
                                               std::function<void()> cancel) {
     if (!m_progress) {
         auto* dialog = new QProgressDialog(tr("Downloading the update…"), tr("Cancel"), 0, 100);
-        dialog->setWindowTitle(tr("Software Update"));
+        dialog->setWindowTitle(StandardUserDriver::tr("Software Update"));
         dialog->setMinimumDuration(0);
         dialog->setAutoClose(false);
         dialog->setAutoReset(false);

@@ -2,6 +2,7 @@
 
 #include "updater/UserDriver.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <QString>
 
@@ -10,6 +11,8 @@ class QWidget;
 
 // The updater's own windows: ordinary, non-modal top-level dialogs, one at a time.
 class StandardUserDriver final : public UserDriver {
+    Q_DECLARE_TR_FUNCTIONS(StandardUserDriver)
+
 public:
     explicit StandardUserDriver(QString applicationName);
     ~StandardUserDriver() override;

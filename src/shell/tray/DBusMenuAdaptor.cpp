@@ -51,12 +51,14 @@ QDBusVariant DBusMenuAdaptor::GetProperty(int id, const QString& name) {
 
 void DBusMenuAdaptor::Event(int id, const QString& eventId, const QDBusVariant& data,
                             uint timestamp) {
-    // The one item only names the application in front: choosing it just closes the host's menu.
-    Q_UNUSED(eventId);
     Q_UNUSED(data);
     Q_UNUSED(timestamp);
     if (!m_menu->hasItem(id)) {
         refuseUnknownItem(id);
+        return;
+    }
+    if (eventId == QLatin1String("clicked")) {
+        m_menu->click(id);
     }
 }
 
@@ -65,6 +67,8 @@ QList<int> DBusMenuAdaptor::EventGroup(const DBusMenuEventList& events) {
     for (const DBusMenuEvent& event : events) {
         if (!m_menu->hasItem(event.id)) {
             idErrors << event.id;
+        } else if (event.eventId == QLatin1String("clicked")) {
+            m_menu->click(event.id);
         }
     }
     return idErrors;

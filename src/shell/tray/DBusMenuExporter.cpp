@@ -1,12 +1,15 @@
 #include "shell/tray/DBusMenuExporter.h"
 
+#include "common/BundleInfo.h"
 #include "services/Log.h"
 #include "shell/tray/DBusMenuAdaptor.h"
 #include "shell/tray/StatusItemMenu.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QPixmap>
+#include <QTimer>
 
 namespace {
 // dbusmenu reads a single underscore as a mnemonic marker.
@@ -14,6 +17,32 @@ QString dbusMenuLabel(const QString& text) {
     QString label = text;
     label.replace(QLatin1Char('_'), QLatin1String("__"));
     return label;
+}
+
+std::optional<StatusItem::Command> commandOf(int id) {
+    switch (id) {
+        case DBusMenuExporter::kShowHistoryId:
+            return StatusItem::Command::ShowHistory;
+        case DBusMenuExporter::kSettingsId:
+            return StatusItem::Command::OpenSettings;
+        case DBusMenuExporter::kQuitId:
+            return StatusItem::Command::Quit;
+        default:
+            return std::nullopt;
+    }
+}
+
+QString commandLabel(StatusItem::Command command) {
+    switch (command) {
+        case StatusItem::Command::ShowHistory:
+            return QCoreApplication::translate("DBusMenuExporter", "Show History");
+        case StatusItem::Command::OpenSettings:
+            return QCoreApplication::translate("DBusMenuExporter", "Settings…");
+        case StatusItem::Command::Quit:
+            return QCoreApplication::translate("DBusMenuExporter", "Quit %1")
+                .arg(BundleInfo::applicationName());
+    }
+    return {};
 }
 
 QByteArray pngBytes(const QIcon& icon) {
@@ -62,10 +91,27 @@ void DBusMenuExporter::setEntry(const QString& name, const QIcon& icon) {
     Q_EMIT layoutUpdated(m_revision, kRootId);
 }
 
+void DBusMenuExporter::click(int id) {
+    const std::optional<StatusItem::Command> command = commandOf(id);
+    if (!command) {
+        // The name item only names the application in front: choosing it just closes the menu.
+        return;
+    }
+    // After the reply: a question asked on Quit must not hold the host's call open.
+    QTimer::singleShot(0, this, [this, command = *command] { Q_EMIT commandChosen(command); });
+}
+
 QVariantMap DBusMenuExporter::properties(int id, const QStringList& propertyNames) const {
     QVariantMap all;
     if (id == kRootId) {
         all.insert(QStringLiteral("children-display"), QStringLiteral("submenu"));
+    } else if (id == kSeparatorId) {
+        all.insert(QStringLiteral("type"), QStringLiteral("separator"));
+        all.insert(QStringLiteral("visible"), true);
+    } else if (const std::optional<StatusItem::Command> command = commandOf(id)) {
+        all.insert(QStringLiteral("label"), dbusMenuLabel(commandLabel(*command)));
+        all.insert(QStringLiteral("enabled"), true);
+        all.insert(QStringLiteral("visible"), true);
     } else if (id == kEntryId) {
         all.insert(QStringLiteral("label"), dbusMenuLabel(m_name));
         all.insert(QStringLiteral("enabled"), true);
@@ -95,7 +141,9 @@ std::optional<DBusMenuLayoutItem> DBusMenuExporter::layout(int parentId, int dep
     }
     DBusMenuLayoutItem node{parentId, properties(parentId, propertyNames), {}};
     if (parentId == kRootId && depth != 0) {
-        node.children << DBusMenuLayoutItem{kEntryId, properties(kEntryId, propertyNames), {}};
+        for (int child = kEntryId; child <= kQuitId; ++child) {
+            node.children << DBusMenuLayoutItem{child, properties(child, propertyNames), {}};
+        }
     }
     return node;
 }

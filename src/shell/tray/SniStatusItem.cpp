@@ -51,6 +51,7 @@ SniStatusItem::SniStatusItem(const QDBusConnection& bus, QObject* parent)
                                                QDBusServiceWatcher::WatchForOwnerChange, this)),
       m_menu(new DBusMenuExporter(m_bus, QString::fromLatin1(kMenuPath), this)),
       m_menuName(StatusItemMenu::placeholderName()) {
+    connect(m_menu, &DBusMenuExporter::commandChosen, this, &StatusItem::commandChosen);
     StatusNotifierTypes::registerTypes();
     new StatusNotifierItemAdaptor(this);
     m_exported =
@@ -99,17 +100,24 @@ void SniStatusItem::registerWithWatcher() {
 }
 
 void SniStatusItem::setIcon(const QIcon& icon) {
-    m_icon = icon;
-    m_pixmaps = StatusNotifierTypes::pixmaps(icon, largestDevicePixelRatio());
+    const qreal ratio = largestDevicePixelRatio();
+    m_pixmaps = StatusNotifierTypes::pixmaps(icon, ratio);
+    const QString folderBefore = m_iconFiles.folder();
+    m_iconFiles.publish(icon, qRound(kIconFileSide * ratio));
+    // The folder first: a host looking the new name up must already search there.
+    if (m_iconFiles.folder() != folderBefore) {
+        Q_EMIT iconThemePathChanged(m_iconFiles.folder());
+    }
     Q_EMIT iconChanged();
 }
 
-void SniStatusItem::setLabel(const QString& label) {
-    if (label == m_label) {
+void SniStatusItem::setLabel(const QString& label, const QString& guide) {
+    if (label == m_label && guide == m_labelGuide) {
         return;
     }
     m_label = label;
-    Q_EMIT labelChanged(m_label, m_label);
+    m_labelGuide = guide;
+    Q_EMIT labelChanged(m_label, m_labelGuide);
 }
 
 void SniStatusItem::setToolTip(const QString& toolTip) {

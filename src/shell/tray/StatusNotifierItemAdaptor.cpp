@@ -5,6 +5,8 @@
 
 StatusNotifierItemAdaptor::StatusNotifierItemAdaptor(SniStatusItem* item)
     : QDBusAbstractAdaptor(item), m_item(item) {
+    connect(item, &SniStatusItem::iconThemePathChanged, this,
+            &StatusNotifierItemAdaptor::NewIconThemePath);
     connect(item, &SniStatusItem::iconChanged, this, &StatusNotifierItemAdaptor::NewIcon);
     connect(item, &SniStatusItem::toolTipChanged, this, &StatusNotifierItemAdaptor::NewToolTip);
     connect(item, &SniStatusItem::labelChanged, this, &StatusNotifierItemAdaptor::XAyatanaNewLabel);
@@ -22,6 +24,14 @@ QDBusObjectPath StatusNotifierItemAdaptor::menu() const {
     return QDBusObjectPath(QString::fromLatin1(SniStatusItem::kMenuPath));
 }
 
+QString StatusNotifierItemAdaptor::iconThemePath() const {
+    return m_item->iconThemePath();
+}
+
+QString StatusNotifierItemAdaptor::iconName() const {
+    return m_item->iconName();
+}
+
 StatusNotifierPixmapList StatusNotifierItemAdaptor::iconPixmap() const {
     return m_item->iconPixmaps();
 }
@@ -32,6 +42,10 @@ StatusNotifierToolTip StatusNotifierItemAdaptor::toolTip() const {
 
 QString StatusNotifierItemAdaptor::label() const {
     return m_item->label();
+}
+
+QString StatusNotifierItemAdaptor::labelGuide() const {
+    return m_item->labelGuide();
 }
 
 void StatusNotifierItemAdaptor::Activate(int x, int y) {

@@ -19,8 +19,8 @@ class StatusNotifierItemAdaptor : public QDBusAbstractAdaptor {
     Q_PROPERTY(int WindowId READ windowId)
     Q_PROPERTY(bool ItemIsMenu READ itemIsMenu)
     Q_PROPERTY(QDBusObjectPath Menu READ menu)
-    Q_PROPERTY(QString IconThemePath READ emptyText)
-    Q_PROPERTY(QString IconName READ emptyText)
+    Q_PROPERTY(QString IconThemePath READ iconThemePath)
+    Q_PROPERTY(QString IconName READ iconName)
     Q_PROPERTY(StatusNotifierPixmapList IconPixmap READ iconPixmap)
     Q_PROPERTY(QString OverlayIconName READ emptyText)
     Q_PROPERTY(StatusNotifierPixmapList OverlayIconPixmap READ noPixmaps)
@@ -29,7 +29,7 @@ class StatusNotifierItemAdaptor : public QDBusAbstractAdaptor {
     Q_PROPERTY(QString AttentionMovieName READ emptyText)
     Q_PROPERTY(StatusNotifierToolTip ToolTip READ toolTip)
     Q_PROPERTY(QString XAyatanaLabel READ label)
-    Q_PROPERTY(QString XAyatanaLabelGuide READ label)
+    Q_PROPERTY(QString XAyatanaLabelGuide READ labelGuide)
 
 public:
     explicit StatusNotifierItemAdaptor(SniStatusItem* item);
@@ -42,10 +42,13 @@ public:
     bool itemIsMenu() const { return false; }
     QDBusObjectPath menu() const;
     QString emptyText() const { return QString(); }
+    QString iconThemePath() const;
+    QString iconName() const;
     StatusNotifierPixmapList iconPixmap() const;
     StatusNotifierPixmapList noPixmaps() const { return {}; }
     StatusNotifierToolTip toolTip() const;
     QString label() const;
+    QString labelGuide() const;
 
 public Q_SLOTS:
     void Activate(int x, int y);
@@ -56,6 +59,7 @@ public Q_SLOTS:
 Q_SIGNALS:
     void NewTitle();
     void NewIcon();
+    void NewIconThemePath(const QString& iconThemePath);
     void NewAttentionIcon();
     void NewOverlayIcon();
     void NewToolTip();

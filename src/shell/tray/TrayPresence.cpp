@@ -70,8 +70,9 @@ void TrayPresence::switchTo(Kind kind) {
         }
     }
     connect(m_current.get(), &StatusItem::activated, this, &StatusItem::activated);
+    connect(m_current.get(), &StatusItem::commandChosen, this, &StatusItem::commandChosen);
     m_current->setIcon(m_icon);
-    m_current->setLabel(m_label);
+    m_current->setLabel(m_label, m_labelGuide);
     m_current->setToolTip(m_toolTip);
     m_current->setMenuEntry(m_menuName, m_menuIcon);
     Q_EMIT kindChanged(m_kind);
@@ -122,9 +123,10 @@ void TrayPresence::setIcon(const QIcon& icon) {
     m_current->setIcon(icon);
 }
 
-void TrayPresence::setLabel(const QString& label) {
+void TrayPresence::setLabel(const QString& label, const QString& guide) {
     m_label = label;
-    m_current->setLabel(label);
+    m_labelGuide = guide;
+    m_current->setLabel(label, guide);
 }
 
 void TrayPresence::setToolTip(const QString& toolTip) {

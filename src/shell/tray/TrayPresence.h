@@ -35,7 +35,7 @@ public:
     }
 
     void setIcon(const QIcon& icon) override;
-    void setLabel(const QString& label) override;
+    void setLabel(const QString& label, const QString& guide) override;
     void setToolTip(const QString& toolTip) override;
     void setMenuEntry(const QString& name, const QIcon& icon) override;
     std::optional<QRect> geometry() const override;
@@ -60,6 +60,7 @@ private:
 
     QIcon m_icon;
     QString m_label;
+    QString m_labelGuide;
     QString m_toolTip;
     QString m_menuName;
     QIcon m_menuIcon;

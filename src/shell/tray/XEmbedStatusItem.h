@@ -15,7 +15,10 @@ public:
 
     void setIcon(const QIcon& icon) override;
     // An embedded icon has no room for text: the name is in the tool tip.
-    void setLabel(const QString& label) override { Q_UNUSED(label); }
+    void setLabel(const QString& label, const QString& guide) override {
+        Q_UNUSED(label);
+        Q_UNUSED(guide);
+    }
     void setToolTip(const QString& toolTip) override;
     void setMenuEntry(const QString& name, const QIcon& icon) override;
     std::optional<QRect> geometry() const override;

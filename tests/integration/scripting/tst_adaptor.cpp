@@ -8,6 +8,7 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVariant>
+#include <QFile>
 #include <QSettings>
 #include <QTest>
 #include <QXmlStreamReader>
@@ -26,6 +27,47 @@ const QString kProperties = QStringLiteral("org.freedesktop.DBus.Properties");
 
 QString errorName(QDBusError::ErrorType type) {
     return QDBusError::errorString(type);
+}
+
+// The members of org.quorvane.Quorvane1 in introspection data: "method History" -> "out s in s ",
+// "property ProcessType" -> "s readwrite". Counts the interfaces named Properties on the way.
+QMap<QString, QString> interfaceMembers(const QString& introspection,
+                                        int* propertiesInterfaces = nullptr) {
+    QXmlStreamReader xml(introspection);
+    QString interface;
+    QString member;
+    QMap<QString, QString> members;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement) {
+            continue;
+        }
+        const auto attribute = [&xml](const char* name) {
+            return xml.attributes().value(QLatin1String(name)).toString();
+        };
+        const QString element = xml.name().toString();
+        if (element == QLatin1String("interface")) {
+            interface = attribute("name");
+            if (propertiesInterfaces && interface == kProperties) {
+                ++*propertiesInterfaces;
+            }
+        } else if (interface != kInterface) {
+            continue;
+        } else if (element == QLatin1String("method") || element == QLatin1String("signal")) {
+            member = element + u' ' + attribute("name");
+            members.insert(member, QString());
+        } else if (element == QLatin1String("property")) {
+            members.insert(element + u' ' + attribute("name"),
+                           attribute("type") + u' ' + attribute("access"));
+        } else if (element == QLatin1String("arg")) {
+            const QString direction = attribute("direction");
+            members[member] += (direction.isEmpty() ? QStringLiteral("out") : direction) + u' ' +
+                               attribute("type") + u' ';
+        }
+    }
+    if (xml.hasError()) {
+        members.insert(QStringLiteral("<unreadable>"), xml.errorString());
+    }
+    return members;
 }
 }  // namespace
 
@@ -114,40 +156,13 @@ private Q_SLOTS:
 
     void cleanup() { m_instance.reset(); }
 
+    // What the bus tells clients, and what the installed description of the interface says.
     void introspectionDescribesTheInterface() {
         const QDBusMessage reply = call(QStringLiteral("Introspect"), {},
                                         QStringLiteral("org.freedesktop.DBus.Introspectable"));
-        QXmlStreamReader xml(reply.arguments().value(0).toString());
-        QString interface;
-        QString member;
-        QMap<QString, QString> members;  // "method History" -> "in s out s"
         int propertiesInterfaces = 0;
-        while (!xml.atEnd()) {
-            if (xml.readNext() != QXmlStreamReader::StartElement) {
-                continue;
-            }
-            const auto attribute = [&xml](const char* name) {
-                return xml.attributes().value(QLatin1String(name)).toString();
-            };
-            const QString element = xml.name().toString();
-            if (element == QLatin1String("interface")) {
-                interface = attribute("name");
-                propertiesInterfaces += interface == kProperties;
-            } else if (interface != kInterface) {
-                continue;
-            } else if (element == QLatin1String("method") || element == QLatin1String("signal")) {
-                member = element + u' ' + attribute("name");
-                members.insert(member, QString());
-            } else if (element == QLatin1String("property")) {
-                members.insert(element + u' ' + attribute("name"),
-                               attribute("type") + u' ' + attribute("access"));
-            } else if (element == QLatin1String("arg")) {
-                const QString direction = attribute("direction");
-                members[member] += (direction.isEmpty() ? QStringLiteral("out") : direction) +
-                                   u' ' + attribute("type") + u' ';
-            }
-        }
-        QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+        const QMap<QString, QString> members =
+            interfaceMembers(reply.arguments().value(0).toString(), &propertiesInterfaces);
         QCOMPARE(propertiesInterfaces, 1);
         const QMap<QString, QString> expected{
             {"method History", "out s in s "},
@@ -161,6 +176,33 @@ private Q_SLOTS:
             {"property ShowRegularAppsOnly", "b readwrite"},
         };
         QCOMPARE(members, expected);
+
+        QFile description(qEnvironmentVariable("QUORVANE_SOURCE_DIR") +
+                          QStringLiteral("/resources/dbus/org.quorvane.Quorvane1.xml"));
+        QVERIFY(description.open(QIODevice::ReadOnly));
+        // The file lists each method's inputs before its outputs, as people write them; the
+        // order of a direction's arguments is what counts.
+        const auto byDirection = [](const QMap<QString, QString>& map) {
+            QMap<QString, QString> sorted;
+            for (auto it = map.cbegin(); it != map.cend(); ++it) {
+                QStringList arguments;
+                const QStringList words = it.value().split(u' ', Qt::SkipEmptyParts);
+                for (qsizetype i = 0; i + 1 < words.size(); i += 2) {
+                    arguments.append(words.at(i) + u' ' + words.at(i + 1));
+                }
+                std::stable_sort(arguments.begin(), arguments.end(),
+                                 [](const QString& a, const QString& b) {
+                                     return a.startsWith(QLatin1String("in")) &&
+                                            !b.startsWith(QLatin1String("in"));
+                                 });
+                sorted.insert(it.key(), it.key().startsWith(QLatin1String("property"))
+                                            ? it.value()
+                                            : arguments.join(u' '));
+            }
+            return sorted;
+        };
+        QCOMPARE(byDirection(interfaceMembers(QString::fromUtf8(description.readAll()))),
+                 byDirection(members));
     }
 
     void historyIsTheExportOldestFirst_data() {

@@ -1,5 +1,6 @@
 #include "X11Probe.h"
 
+#include <QFileInfo>
 #include <QProcess>
 #include <QTest>
 
@@ -83,6 +84,12 @@ bool run(const QString& program, const QStringList& arguments) {
     return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
 }  // namespace
+
+QString screenshotPath(const QString& what) {
+    const QFileInfo folder(qEnvironmentVariable("QUORVANE_TEST_TMP"));
+    return folder.absolutePath() + QLatin1Char('/') + folder.completeBaseName() + QLatin1Char('-') +
+           what + QStringLiteral(".png");
+}
 
 QImage takeScreenshot(const QString& path) {
     if (!run(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), path})) {

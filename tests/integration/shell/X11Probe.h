@@ -28,6 +28,10 @@ private:
     uint32_t m_resourceMask = 0;
 };
 
+// Where a test's screenshot goes: beside its temporary folder, named after the test and `what`
+// ("integration_shell_xfcetray-menu.png").
+QString screenshotPath(const QString& what);
+
 // The root window as the screen shows it, saved as PNG for a person to look at; the image
 // itself is returned for checks.
 QImage takeScreenshot(const QString& path);

@@ -8,7 +8,6 @@
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusVariant>
-#include <QFileInfo>
 #include <QProcess>
 #include <QTest>
 
@@ -53,12 +52,6 @@ std::pair<QString, uint> menuEntry(const QString& service) {
     // Every begin has its end: an unfinished one leaks its demarshaller.
     item.endStructure();
     return {properties.value(QStringLiteral("label")).toString(), reply.arguments().at(0).toUInt()};
-}
-
-QString screenshotPath(const QString& what) {
-    const QFileInfo folder(qEnvironmentVariable("QUORVANE_TEST_TMP"));
-    return folder.absolutePath() + QLatin1Char('/') + folder.completeBaseName() + QLatin1Char('-') +
-           what + QStringLiteral(".png");
 }
 
 }  // namespace

@@ -18,11 +18,15 @@
 #include <QDBusObjectPath>
 #include <QDBusPendingCall>
 #include <QDBusVariant>
+#include <QDir>
+#include <QFileInfo>
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace std::chrono_literals;
@@ -201,6 +205,7 @@ class StatusNotifierItemTest : public QObject {
 private:
     TestWatcher m_watcher;
     QDBusConnection m_watcherBus{QString()};
+    QTemporaryDir m_runtimeFolder;
 
     void startWatcher() {
         m_watcher.registered.clear();
@@ -215,6 +220,8 @@ private:
 private Q_SLOTS:
     void initTestCase() {
         QVERIFY2(QDBusConnection::sessionBus().isConnected(), "needs a private session bus");
+        QVERIFY(m_runtimeFolder.isValid());
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_runtimeFolder.path()));
         m_watcherBus =
             QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("watcher"));
         QVERIFY(m_watcherBus.isConnected());
@@ -248,13 +255,13 @@ private Q_SLOTS:
         }
 
         tray.setIcon(solidIcon(QColor(0x12, 0x34, 0x56)));
-        tray.setLabel(QStringLiteral("Text Edi…"));
+        tray.setLabel(QStringLiteral("Text Edi…"), QStringLiteral("abcdefghi"));
         tray.setToolTip(QStringLiteral("Text <b>Editor</b> & Co"));
         QTRY_COMPARE(log.names,
                      (QStringList{QStringLiteral("NewIcon"), QStringLiteral("XAyatanaNewLabel"),
                                   QStringLiteral("NewToolTip")}));
         QCOMPARE(log.arguments.at(1),
-                 (QVariantList{QStringLiteral("Text Edi…"), QStringLiteral("Text Edi…")}));
+                 (QVariantList{QStringLiteral("Text Edi…"), QStringLiteral("abcdefghi")}));
 
         QCOMPARE(itemProperty(QStringLiteral("Id")).toString(),
                  QStringLiteral("org.quorvane.Quorvane"));
@@ -263,13 +270,12 @@ private Q_SLOTS:
                  QStringLiteral("ApplicationStatus"));
         QCOMPARE(itemProperty(QStringLiteral("Status")).toString(), QStringLiteral("Active"));
         QCOMPARE(itemProperty(QStringLiteral("ItemIsMenu")), QVariant(false));
-        QCOMPARE(itemProperty(QStringLiteral("IconName")).toString(), QString());
         QCOMPARE(itemProperty(QStringLiteral("Menu")).value<QDBusObjectPath>().path(),
                  QStringLiteral("/MenuBar"));
         QCOMPARE(itemProperty(QStringLiteral("XAyatanaLabel")).toString(),
                  QStringLiteral("Text Edi…"));
         QCOMPARE(itemProperty(QStringLiteral("XAyatanaLabelGuide")).toString(),
-                 QStringLiteral("Text Edi…"));
+                 QStringLiteral("abcdefghi"));
 
         // The tool tip's title is plain text to every host; markup stays out of its body.
         const QDBusArgument toolTip =
@@ -299,6 +305,97 @@ private Q_SLOTS:
             QCOMPARE(pixmap.bytes.right(4), QByteArray("\xff\x12\x34\x56", 4));
         }
         QCOMPARE(sides, (QList<int>{16, 22, 24, 32, 48}));
+    }
+
+    // Hosts that draw only icon names (the Ayatana and MATE indicators) find the icon as a file
+    // in the item's icon folder. Every new look has a new name in a new folder, announced first,
+    // so hosts that cache by name or by folder contents redraw; the look before is removed.
+    void iconFileForHostsThatDrawOnlyNames() {
+        QString privateFolder;
+        {
+            TrayPresence tray(QDBusConnection::sessionBus());
+            QTRY_COMPARE(m_watcher.registered.size(), 1);
+            SignalLog log;
+            for (const char* name : {"NewIconThemePath", "NewIcon"}) {
+                QVERIFY(hostBus().connect(ourItemService(), QStringLiteral("/StatusNotifierItem"),
+                                          QStringLiteral("org.kde.StatusNotifierItem"),
+                                          QString::fromLatin1(name), &log,
+                                          SLOT(record(QDBusMessage))));
+            }
+
+            struct Look {
+                QColor colour;
+                bool isNew;
+            };
+            QString previousName;
+            QString previousFolder;
+            QStringList expectedSignals;
+            for (const Look& look :
+                 {Look{QColor(0x12, 0x34, 0x56), true}, Look{QColor(0x12, 0x34, 0x56), false},
+                  Look{QColor(0xab, 0xcd, 0xef), true}}) {
+                tray.setIcon(solidIcon(look.colour));
+                if (look.isNew) {
+                    expectedSignals << QStringLiteral("NewIconThemePath");
+                }
+                expectedSignals << QStringLiteral("NewIcon");
+                QTRY_COMPARE(log.names, expectedSignals);
+                const QString name = itemProperty(QStringLiteral("IconName")).toString();
+                const QString folder = itemProperty(QStringLiteral("IconThemePath")).toString();
+                QVERIFY(!name.isEmpty());
+                QCOMPARE(name != previousName, look.isNew);
+                QCOMPARE(folder != previousFolder, look.isNew);
+                if (look.isNew) {
+                    QCOMPARE(log.arguments.at(expectedSignals.size() - 2), QVariantList{folder});
+                }
+                // A private folder in the runtime folder holds only the current look.
+                privateFolder = QFileInfo(folder).path();
+                QCOMPARE(QFileInfo(privateFolder).path(), m_runtimeFolder.path());
+                QCOMPARE(QFileInfo(privateFolder).permissions() & 0x0077, QFile::Permissions());
+                QCOMPARE(QDir(privateFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                         QStringList{QFileInfo(folder).fileName()});
+                QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                         QStringList{name + ".png"});
+                const QImage image(QDir(folder).filePath(name + QStringLiteral(".png")));
+                QCOMPARE(image.size(), QSize(48, 48));
+                QCOMPARE(image.pixel(24, 24), look.colour.rgb());
+                previousName = name;
+                previousFolder = folder;
+            }
+            // The pixmaps stay for hosts that read them.
+            QCOMPARE(readPixmaps(itemProperty(QStringLiteral("IconPixmap")).value<QDBusArgument>())
+                         .size(),
+                     5);
+        }
+        // The files go with the item.
+        QVERIFY(!privateFolder.isEmpty());
+        QVERIFY(!QFileInfo::exists(privateFolder));
+    }
+
+    // Without a usable runtime folder there is no file and no name; the pixmaps remain.
+    void noIconNameWithoutARuntimeFolder_data() {
+        QTest::addColumn<QString>("runtimeFolder");
+        QTest::newRow("unset") << QString();
+        QTest::newRow("a regular file") << QStringLiteral("file");
+        QTest::newRow("relative") << QStringLiteral("relative");
+    }
+    void noIconNameWithoutARuntimeFolder() {
+        QFETCH(QString, runtimeFolder);
+        const QByteArray kept = qgetenv("XDG_RUNTIME_DIR");
+        const auto restore = qScopeGuard([&] { qputenv("XDG_RUNTIME_DIR", kept); });
+        if (runtimeFolder == QLatin1String("file")) {
+            runtimeFolder = m_runtimeFolder.filePath(QStringLiteral("a-file"));
+            QFile file(runtimeFolder);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeFolder));
+        TrayPresence tray(QDBusConnection::sessionBus());
+        QTRY_COMPARE(m_watcher.registered.size(), 1);
+        tray.setIcon(solidIcon(Qt::red));
+        QCOMPARE(itemProperty(QStringLiteral("IconThemePath")).toString(), QString());
+        QCOMPARE(itemProperty(QStringLiteral("IconName")).toString(), QString());
+        QCOMPARE(
+            readPixmaps(itemProperty(QStringLiteral("IconPixmap")).value<QDBusArgument>()).size(),
+            5);
     }
 
     void activateOpensThePanelNearThePoint_data() {
@@ -381,7 +478,15 @@ private Q_SLOTS:
 
         auto [firstRevision, root] = menuLayout();
         QCOMPARE(root.id, 0);
-        QCOMPARE(root.children.size(), 1);
+        // The name, then what a user needs where this menu is the only way in.
+        QStringList labels;
+        for (const MenuNode& child : std::as_const(root.children)) {
+            labels << child.properties.value(QStringLiteral("label")).toString();
+        }
+        QCOMPARE(labels,
+                 (QStringList{"One moment...", "", "Show History", "Settings…", "Quit Quorvane"}));
+        QCOMPARE(root.children.at(1).properties.value(QStringLiteral("type")).toString(),
+                 QStringLiteral("separator"));
         QCOMPARE(root.children.at(0).properties.value(QStringLiteral("label")).toString(),
                  QStringLiteral("One moment..."));
         QVERIFY(!root.children.at(0).properties.contains(QStringLiteral("icon-data")));
@@ -396,7 +501,7 @@ private Q_SLOTS:
         auto [secondRevision, updated] = menuLayout();
         QVERIFY(secondRevision != firstRevision);
         QCOMPARE(log.arguments.at(0), (QVariantList{secondRevision, 0}));
-        QCOMPARE(updated.children.size(), 1);
+        QCOMPARE(updated.children.size(), 5);
         const QVariantMap entry = updated.children.at(0).properties;
         QCOMPARE(entry.value(QStringLiteral("label")).toString(),
                  QStringLiteral("my__editor & co"));
@@ -427,6 +532,61 @@ private Q_SLOTS:
                  QStringLiteral("Files"));
     }
 
+    // Each command answers a click the host reports through Event or EventGroup, once.
+    void menuCommandsAnswerClicks_data() {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<bool>("grouped");
+        QTest::addColumn<int>("command");
+        for (const bool grouped : {false, true}) {
+            const char* how = grouped ? "EventGroup" : "Event";
+            QTest::addRow("Show History, %s", how)
+                << "Show History" << grouped << int(StatusItem::Command::ShowHistory);
+            QTest::addRow("Settings, %s", how)
+                << "Settings…" << grouped << int(StatusItem::Command::OpenSettings);
+            QTest::addRow("Quit, %s", how)
+                << "Quit Quorvane" << grouped << int(StatusItem::Command::Quit);
+        }
+    }
+    void menuCommandsAnswerClicks() {
+        QFETCH(QString, label);
+        QFETCH(bool, grouped);
+        QFETCH(int, command);
+        TrayPresence tray(QDBusConnection::sessionBus());
+        QTRY_COMPARE(m_watcher.registered.size(), 1);
+        QSignalSpy chosen(&tray, &StatusItem::commandChosen);
+        const MenuNode root = menuLayout().second;
+        const auto item =
+            std::find_if(root.children.cbegin(), root.children.cend(), [&](const MenuNode& child) {
+                return child.properties.value(QStringLiteral("label")).toString() == label;
+            });
+        QVERIFY(item != root.children.cend());
+
+        // A hover is no click.
+        const QString menu = QStringLiteral("com.canonical.dbusmenu");
+        QDBusMessage hover = QDBusMessage::createMethodCall(
+            ourItemService(), QStringLiteral("/MenuBar"), menu, QStringLiteral("Event"));
+        hover << item->id << QStringLiteral("hovered") << QVariant::fromValue(QDBusVariant(0))
+              << 0u;
+        QCOMPARE(ask(hover).type(), QDBusMessage::ReplyMessage);
+        if (grouped) {
+            QCOMPARE(gdbusCall({QStringLiteral("--object-path"), QStringLiteral("/MenuBar"),
+                                QStringLiteral("--method"),
+                                QStringLiteral("com.canonical.dbusmenu.EventGroup"),
+                                QStringLiteral("[(%1, 'clicked', <0>, uint32 0)]").arg(item->id)}),
+                     QStringLiteral("(@ai [],)\n"));
+        } else {
+            QDBusMessage click = QDBusMessage::createMethodCall(
+                ourItemService(), QStringLiteral("/MenuBar"), menu, QStringLiteral("Event"));
+            click << item->id << QStringLiteral("clicked") << QVariant::fromValue(QDBusVariant(0))
+                  << 0u;
+            QCOMPARE(ask(click).type(), QDBusMessage::ReplyMessage);
+        }
+        QTRY_COMPARE(chosen.size(), 1);
+        QCOMPARE(chosen.at(0).at(0).value<StatusItem::Command>(), StatusItem::Command(command));
+        // The hover, reported first, asked for nothing.
+        QCOMPARE(chosen.size(), 1);
+    }
+
     void registersAgainWhenTheWatcherRestarts() {
         TrayPresence tray(QDBusConnection::sessionBus());
         tray.setWatcherReturnDelay(10s);
@@ -443,7 +603,7 @@ private Q_SLOTS:
         TrayPresence tray(QDBusConnection::sessionBus());
         tray.setWatcherReturnDelay(1ms);
         QCOMPARE(tray.kind(), TrayPresence::Kind::XEmbed);
-        tray.setLabel(QStringLiteral("Terminal"));
+        tray.setLabel(QStringLiteral("Terminal"), QStringLiteral("abcdefgh"));
 
         startWatcher();
         QTRY_COMPARE(tray.kind(), TrayPresence::Kind::StatusNotifier);
@@ -459,6 +619,8 @@ private Q_SLOTS:
         // What was set before the switch is what the new item shows.
         QCOMPARE(itemProperty(QStringLiteral("XAyatanaLabel")).toString(),
                  QStringLiteral("Terminal"));
+        QCOMPARE(itemProperty(QStringLiteral("XAyatanaLabelGuide")).toString(),
+                 QStringLiteral("abcdefgh"));
 
         // A host that leaves for good hands the item back to XEmbed.
         stopWatcher();

@@ -10,7 +10,6 @@
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusVariant>
-#include <QFileInfo>
 #include <QMenu>
 #include <QPixmap>
 #include <QScreen>
@@ -18,13 +17,6 @@
 
 namespace {
 constexpr QRgb kIconColour = 0xff129a56;
-
-// Beside the test's temporary folder, named after the test: "tst_XfceTrayScaled-menu.png".
-QString screenshotPath(const QString& what) {
-    const QFileInfo folder(qEnvironmentVariable("QUORVANE_TEST_TMP"));
-    return folder.absolutePath() + QLatin1Char('/') + folder.completeBaseName() + QLatin1Char('-') +
-           what + QStringLiteral(".png");
-}
 
 QDBusConnection hostSide() {
     static QDBusConnection bus =
@@ -58,7 +50,7 @@ private Q_SLOTS:
         pixmap.fill(QColor::fromRgb(kIconColour));
         tray.setIcon(QIcon(pixmap));
         tray.setToolTip(QStringLiteral("Text Editor"));
-        tray.setLabel(QStringLiteral("Text Editor"));
+        tray.setLabel(QStringLiteral("Text Editor"), QStringLiteral("abcdefghijk"));
         tray.setMenuEntry(QStringLiteral("Text_Editor"), QIcon(pixmap));
 
         // The panel's own watcher lists us (hosts write the bus name, some add the object path).

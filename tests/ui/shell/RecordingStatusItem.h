@@ -9,7 +9,10 @@ public:
         icon = newIcon;
         ++renders;
     }
-    void setLabel(const QString& newLabel) override { label = newLabel; }
+    void setLabel(const QString& newLabel, const QString& newGuide) override {
+        label = newLabel;
+        labelGuide = newGuide;
+    }
     void setToolTip(const QString& newToolTip) override { toolTip = newToolTip; }
     void setMenuEntry(const QString& name, const QIcon& newIcon) override {
         menuName = name;
@@ -19,6 +22,7 @@ public:
 
     QIcon icon;
     QString label;
+    QString labelGuide;
     QString toolTip;
     QString menuName;
     QIcon menuIcon;

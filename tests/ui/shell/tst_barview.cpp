@@ -81,6 +81,8 @@ private Q_SLOTS:
         QVERIFY(fixture.bringTerminalToFront());
         const RecordingStatusItem& item = fixture.item;
         QCOMPARE(item.label, u"Terminal"_qs);
+        // Room for 15 average characters of 10 px, whatever the name.
+        QCOMPARE(item.labelGuide, u"abcdefghijklmno"_qs);
         QCOMPARE(item.toolTip, u"Terminal"_qs);
         QCOMPARE(item.menuName, u"Terminal"_qs);
         QVERIFY(isRed(item.menuIcon.pixmap(QSize(18, 18)).toImage().pixel(9, 9)));
@@ -88,6 +90,7 @@ private Q_SLOTS:
         // The limit follows the setting at once; the tooltip and menu keep the whole name.
         fixture.preferences.setValue(PreferenceKeys::menubarTitleWidth, 6);
         QCOMPARE(item.label, u"Ter\u2026al"_qs);
+        QCOMPARE(item.labelGuide, u"abcdef"_qs);
         QCOMPARE(item.toolTip, u"Terminal"_qs);
         QCOMPARE(item.menuName, u"Terminal"_qs);
     }
@@ -108,6 +111,7 @@ private Q_SLOTS:
         fixture.preferences.setValue(PreferenceKeys::showMenubarTitle, false);
         QVERIFY(item.renders > rendersBefore);
         QCOMPARE(item.label, QString());
+        QCOMPARE(item.labelGuide, QString());
         QCOMPARE(item.toolTip, u"Terminal"_qs);
         QImage framed = item.icon.pixmap(QSize(22, 22)).toImage();
         QCOMPARE(framed.size(), QSize(22, 22));

@@ -77,6 +77,29 @@ private Q_SLOTS:
         };
         QCOMPARE(::titleLimit(averageCharacters, alphabetOnly), expected);
     }
+
+    // The guide is the narrowest run of the alphabet that any label cut to the limit fits in.
+    void labelGuide_data() {
+        QTest::addColumn<qreal>("limit");
+        QTest::addColumn<QString>("expected");
+        const QString alphabet = u"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"_qs;
+        QTest::newRow("exactly six characters") << 60.0 << u"abcdef"_qs;
+        QTest::newRow("a part of one more rounds up") << 55.0 << u"abcdef"_qs;
+        QTest::newRow("no room") << 0.0 << QString();
+        QTest::newRow("past the alphabet it starts again") << 600.0 << alphabet + u"abcdefgh"_qs;
+    }
+    void labelGuide() {
+        QFETCH(qreal, limit);
+        QFETCH(QString, expected);
+        QCOMPARE(::labelGuide(limit, tenPerCodeUnit), expected);
+    }
+
+    // A font that measures nothing (no glyphs at all) ends the guide instead of the program.
+    void labelGuideOfAFontWithoutWidth() {
+        const QString guide = ::labelGuide(100.0, [](const QString&) { return 0.0; });
+        QCOMPARE(guide.size(), 1000);
+        QVERIFY(guide.startsWith(u"abc"_qs));
+    }
 };
 
 QTEST_GUILESS_MAIN(TitleTextTest)
