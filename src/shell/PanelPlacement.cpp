@@ -84,6 +84,27 @@ Placement place(const QRect& anchor, const QRect& screen, const QRect& workArea,
     return {geometry, side};
 }
 
+QRect workAreaBeside(const QRect& workArea, const QRect& screen,
+                     const std::optional<QRect>& trayPanel) {
+    if (!trayPanel || !trayPanel->intersects(screen)) {
+        return workArea;
+    }
+    const QRect band = trayPanel->intersected(screen);
+    QRect area = workArea;
+    if (band.width() >= band.height()) {
+        if (band.center().y() < screen.center().y()) {
+            area.setTop(std::max(area.top(), band.bottom() + 1));
+        } else {
+            area.setBottom(std::min(area.bottom(), band.top() - 1));
+        }
+    } else if (band.center().x() < screen.center().x()) {
+        area.setLeft(std::max(area.left(), band.right() + 1));
+    } else {
+        area.setRight(std::min(area.right(), band.left() - 1));
+    }
+    return area;
+}
+
 QRect cornerAnchor(const std::optional<QRect>& trayPanel, const QRect& screen,
                    const QRect& workArea) {
     Side side = Side::Top;

@@ -27,6 +27,12 @@ struct Placement {
 // nearest the anchor.
 Placement place(const QRect& anchor, const QRect& screen, const QRect& workArea, const QSize& size);
 
+// The work area of a monitor as the tray's panel (`trayPanel`, when known) leaves it. Where the
+// desktop reports no work area of the monitor's own (Qt reports the whole monitor when there are
+// several), the panel's band is taken off the monitor edge it lies along.
+QRect workAreaBeside(const QRect& workArea, const QRect& screen,
+                     const std::optional<QRect>& trayPanel);
+
 // An anchor when neither the item's place nor any click is known: the corner of the work area
 // next to the tray's panel (`trayPanel`, when known; else the side the work area leaves most
 // room for), at the end where trays sit (the right of a horizontal panel, the bottom of a

@@ -93,8 +93,10 @@ QRect PanelWindow::placed(const QSize& size) const {
     if (screen == nullptr) {
         screen = QGuiApplication::primaryScreen();
     }
-    return PanelPlacement::place(m_anchor, screen->geometry(), screen->availableGeometry(), size)
-        .geometry;
+    const QRect workArea =
+        PanelPlacement::workAreaBeside(screen->availableGeometry(), screen->geometry(),
+                                       m_trayPanel ? m_trayPanel() : std::nullopt);
+    return PanelPlacement::place(m_anchor, screen->geometry(), workArea, size).geometry;
 }
 
 void PanelWindow::closeOnPurpose() {

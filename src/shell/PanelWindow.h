@@ -6,6 +6,7 @@
 #include <QSize>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 class Clock;
@@ -31,6 +32,12 @@ public:
     // Opens the panel by `anchor`: the tray item's rectangle, or a small one where it was last
     // clicked or where the tray's panel is.
     void showAt(const QRect& anchor);
+
+    // Where the desktop panel that holds the tray is, asked at each placement; none: the
+    // desktop's work area alone tells.
+    void setTrayPanel(std::function<std::optional<QRect>()> trayPanel) {
+        m_trayPanel = std::move(trayPanel);
+    }
 
     // Resizes keeping the edge against the tray's panel in place.
     void setPanelSize(const QSize& size);
@@ -58,6 +65,7 @@ private:
     const Clock* m_clock;
     std::optional<QSize> m_panelSize;
     QRect m_anchor;
+    std::function<std::optional<QRect>()> m_trayPanel;
     bool m_closingOnPurpose = false;
     std::optional<QDateTime> m_closedByOutsideClickAt;
 };

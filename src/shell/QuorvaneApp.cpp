@@ -125,6 +125,7 @@ QuorvaneApp::QuorvaneApp(Parts parts, QObject* parent)
     }
 
     m_panelWindow = std::make_unique<PanelWindow>();
+    m_panelWindow->setTrayPanel(m_trayPanel);
     m_panelWindow->setClock(m_clock.get());
     ContentView* content = createPanelContent();
     m_panelWindow->setContent(content);
@@ -154,7 +155,8 @@ void QuorvaneApp::runStatusItemCommand(StatusItem::Command command) {
             openWindow(QLatin1String(kSettingsWindowId));
             return;
         case StatusItem::Command::Quit:
-            m_commands.confirmQuit();
+            // The question first only where the user asked for it.
+            m_commands.quit();
             return;
     }
 }

@@ -1,83 +1,8 @@
-#include "common/AppIcon.h"
-#include "common/BundleInfo.h"
-#include "common/Translations.h"
-#include "platform/CompositorProbeFactory.h"
-#include "platform/DesktopIconTheme.h"
-#include "platform/WorkspaceFactory.h"
-#include "platform/linux/FileManagerReveal.h"
-#include "platform/x11/X11TrayPanel.h"
-#include "platform/x11/XcbConnection.h"
 #include "scripting/CommandLineClient.h"
-#include "scripting/ScriptingAdaptor.h"
-#include "shell/QuorvaneApp.h"
-#include "shell/SingleInstance.h"
-#include "shell/TerminationSignals.h"
-#include "shell/tray/TrayPresence.h"
-
-#include <QApplication>
-#include <QDBusConnection>
-
-#include <cstdio>
+#include "shell/ApplicationModule.h"
 
 int main(int argc, char* argv[]) {
     // `quorvane history`, `front`, `show`...: a client of the running instance, with no display.
     CommandLineClient::exitIfCommand(argc, argv);
-
-    QApplication application(argc, argv);
-    Translations::install(application);
-    QApplication::setApplicationName(BundleInfo::applicationName());
-    QApplication::setOrganizationDomain(QStringLiteral("quorvane.org"));
-    QApplication::setDesktopFileName(QLatin1String(BundleInfo::kIdentifier));
-    // Without a desktop-specific platform theme Qt would look for icons in hicolor alone.
-    useDesktopIconTheme();
-    QApplication::setWindowIcon(AppIcon::icon());
-    // Quorvane lives in the tray: closing its last window does not end it.
-    QApplication::setQuitOnLastWindowClosed(false);
-    // A logout, `kill` or Ctrl+C quits like the Quit command: without asking, but through the
-    // event loop, so everything is taken down in order.
-    TerminationSignals terminationSignals;
-    QObject::connect(&terminationSignals, &TerminationSignals::received, &application,
-                     &QCoreApplication::quit);
-
-    // One instance per session, settled before any tracking starts: a second start hands over
-    // to the first, which opens its panel.
-    SingleInstance instance(QDBusConnection::sessionBus());
-    switch (instance.claim()) {
-        case SingleInstance::Outcome::Primary:
-            break;
-        case SingleInstance::Outcome::HandedOver:
-        case SingleInstance::Outcome::AlreadyRunning:
-            return 0;
-        case SingleInstance::Outcome::Failed:
-            return 1;
-    }
-
-    QString error;
-    std::unique_ptr<Workspace> workspace = createWorkspace(error);
-    if (!workspace) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
-        return 1;
-    }
-
-    QuorvaneApp::Parts parts;
-    parts.workspace = std::move(workspace);
-    parts.compositor = createCompositorProbe();
-    parts.statusItem = [](QuorvaneApp&) {
-        return std::make_unique<TrayPresence>(QDBusConnection::sessionBus());
-    };
-    parts.trayPanel = []() -> std::optional<QRect> {
-        if (qEnvironmentVariableIsEmpty("DISPLAY")) {
-            return std::nullopt;
-        }
-        XcbConnection connection;
-        return trayPanelGeometry(connection);
-    };
-    parts.revealFile = [](const QString& path) {
-        FileManagerReveal().reveal({QUrl::fromLocalFile(path)});
-    };
-    QuorvaneApp app(std::move(parts));
-    QObject::connect(&instance, &SingleInstance::showPanelRequested, &app, &QuorvaneApp::showPanel);
-    // Scripts and status bars read and drive the history through the instance's interface.
-    instance.adaptor()->attachMonitor(app.monitor());
-    return QApplication::exec();
+    return ApplicationModule::run(argc, argv);
 }

@@ -60,7 +60,9 @@ private Q_SLOTS:
             QStringLiteral("share/man/man1/quorvane.1.gz"),
             QStringLiteral("share/dbus-1/interfaces/org.quorvane.Quorvane1.xml"),
             QStringLiteral("share/quorvane/translations/quorvane_de.qm"),
-            QStringLiteral("share/quorvane/translations/quorvane_en.qm")};
+            QStringLiteral("share/quorvane/translations/quorvane_en.qm"),
+            // The tray application, which the program loads when no command is given.
+            qEnvironmentVariable("QUORVANE_APPLICATION_MODULE")};
         for (int size : kIconSizes) {
             expected.insert(
                 QStringLiteral("share/icons/hicolor/%1x%1/apps/%2.png").arg(size).arg(kId));

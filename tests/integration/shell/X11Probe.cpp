@@ -1,6 +1,7 @@
 #include "X11Probe.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QProcess>
 #include <QTest>
 
@@ -117,6 +118,34 @@ QRect areaOfColour(const QImage& image, const QRect& area, QRgb colour) {
 
 bool xdotool(const QStringList& arguments) {
     return run(QStringLiteral("xdotool"), arguments);
+}
+
+std::optional<QRect> visibleWindowGeometry(const QStringList& search) {
+    QProcess xdotool;
+    xdotool.start(QStringLiteral("xdotool"),
+                  QStringList{QStringLiteral("search"), QStringLiteral("--onlyvisible")} + search +
+                      QStringList{QStringLiteral("getwindowgeometry"), QStringLiteral("--shell")});
+    if (!xdotool.waitForFinished(10000) || xdotool.exitCode() != 0) {
+        return std::nullopt;
+    }
+    // "WINDOW=…", "X=…", "Y=…", "WIDTH=…", "HEIGHT=…", "SCREEN=…" for each window found.
+    QHash<QByteArray, int> values;
+    for (const QByteArray& line : xdotool.readAllStandardOutput().split('\n')) {
+        const qsizetype equals = line.indexOf('=');
+        if (equals < 0) {
+            continue;
+        }
+        const QByteArray key = line.left(equals);
+        if (key == "WINDOW" && !values.isEmpty()) {
+            break;
+        }
+        values.insert(key, line.mid(equals + 1).toInt());
+    }
+    if (!values.contains("WIDTH") || !values.contains("HEIGHT")) {
+        return std::nullopt;
+    }
+    return QRect(values.value("X"), values.value("Y"), values.value("WIDTH"),
+                 values.value("HEIGHT"));
 }
 
 bool visibleWindowNamed(const QString& name) {

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 
 // What the X server itself says, on a connection of the test's own: window ancestry, selection
 // owners, screen contents. Independent of what Qt believes.
@@ -41,6 +42,10 @@ QRect areaOfColour(const QImage& image, const QRect& area, QRgb colour);
 
 // Whether a visible window has exactly this title.
 bool visibleWindowNamed(const QString& name);
+
+// The first visible window that `xdotool search --onlyvisible` finds with these arguments
+// ("--class", "tint2"), in root-window pixels.
+std::optional<QRect> visibleWindowGeometry(const QStringList& search);
 
 // Runs xdotool with the arguments; true when it succeeded.
 bool xdotool(const QStringList& arguments);

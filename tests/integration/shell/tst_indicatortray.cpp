@@ -191,6 +191,10 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(visibleWindowNamed(QStringLiteral("Quorvane")), 20000);
         takeScreenshot(screenshotPath(QStringLiteral("panel")));
 
+        // Only what the user switched to: neither the desktop's panel nor the indicator service.
+        QCOMPARE(historyNames(QDBusConnection::sessionBus()),
+                 (QStringList{first.label, secondName}));
+
         window.kill();
         window.waitForFinished(10000);
         xterm.terminate();

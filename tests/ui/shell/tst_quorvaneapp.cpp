@@ -84,14 +84,43 @@ private Q_SLOTS:
         QCOMPARE(panel->geometry(), QRect(60, 15, 370, 515));
     }
 
+    // The commands of the tray item's menu, where the host draws that menu: each does its one
+    // thing and nothing else.
+    void trayMenuCommands_data() {
+        QTest::addColumn<StatusItem::Command>("command");
+        QTest::addColumn<bool>("panelShown");
+        QTest::addColumn<bool>("settingsShown");
+        QTest::addColumn<bool>("terminated");
+        QTest::newRow("Show History") << StatusItem::Command::ShowHistory << true << false << false;
+        QTest::newRow("Settings") << StatusItem::Command::OpenSettings << false << true << false;
+        QTest::newRow("Quit") << StatusItem::Command::Quit << false << false << true;
+    }
+    void trayMenuCommands() {
+        QFETCH(StatusItem::Command, command);
+        QFETCH(bool, panelShown);
+        QFETCH(bool, settingsShown);
+        QFETCH(bool, terminated);
+        RecordingStatusItem* item = nullptr;
+        bool quit = false;
+        QuorvaneApp::Parts parts = testParts(&item);
+        parts.terminate = [&quit] { quit = true; };
+        QuorvaneApp app(std::move(parts));
+        Q_EMIT item->commandChosen(command);
+        QCOMPARE(app.panelWindow()->isVisible(), panelShown);
+        const QWidget* settings = app.window(u"settings"_qs);
+        QCOMPARE(settings != nullptr && settings->isVisible(), settingsShown);
+        QCOMPARE(quit, terminated);
+    }
+
     // `quorvane show` before any click: the corner of the work area by the tray's panel.
     void shownByTheTraysPanelBeforeAnyClick_data() {
         QTest::addColumn<std::optional<QRect>>("trayPanel");
         QTest::addColumn<QRect>("expected");
-        // The offscreen screen is 800 x 800 and reserves no room for panels.
-        QTest::newRow("top") << std::optional(QRect(0, 0, 800, 30)) << QRect(430, 4, 370, 515);
+        // The offscreen screen is 800 x 800 and reserves no room for panels: the tray's panel
+        // is kept clear all the same, 4 px from its edge.
+        QTest::newRow("top") << std::optional(QRect(0, 0, 800, 30)) << QRect(430, 34, 370, 515);
         QTest::newRow("bottom") << std::optional(QRect(0, 770, 800, 30))
-                                << QRect(430, 281, 370, 515);
+                                << QRect(430, 251, 370, 515);
         QTest::newRow("unknown") << std::optional<QRect>() << QRect(430, 4, 370, 515);
     }
     void shownByTheTraysPanelBeforeAnyClick() {

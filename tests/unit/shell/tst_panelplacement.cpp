@@ -76,6 +76,38 @@ private Q_SLOTS:
         QCOMPARE(placement.side, side);
     }
 
+    // The tray's panel takes its band off a work area that does not leave it out already (Qt
+    // reports whole monitors as the work area where there are several).
+    void workAreaBeside_data() {
+        QTest::addColumn<QRect>("workArea");
+        QTest::addColumn<std::optional<QRect>>("trayPanel");
+        QTest::addColumn<QRect>("expected");
+        const QRect right(1280, 0, 1280, 800);
+        QTest::newRow("panel unknown") << right << std::optional<QRect>() << right;
+        QTest::newRow("top") << right << std::optional(QRect(1280, 0, 1280, 32))
+                             << QRect(1280, 32, 1280, 768);
+        QTest::newRow("top, already left out")
+            << QRect(1280, 32, 1280, 768) << std::optional(QRect(1280, 0, 1280, 32))
+            << QRect(1280, 32, 1280, 768);
+        QTest::newRow("bottom") << right << std::optional(QRect(1280, 768, 1280, 32))
+                                << QRect(1280, 0, 1280, 768);
+        QTest::newRow("left") << right << std::optional(QRect(1280, 0, 32, 800))
+                              << QRect(1312, 0, 1248, 800);
+        QTest::newRow("right") << right << std::optional(QRect(2528, 0, 32, 800))
+                               << QRect(1280, 0, 1248, 800);
+        QTest::newRow("a short panel in a corner")
+            << right << std::optional(QRect(2200, 0, 360, 32)) << QRect(1280, 32, 1280, 768);
+        QTest::newRow("on the other monitor")
+            << right << std::optional(QRect(0, 0, 1280, 32)) << right;
+    }
+    void workAreaBeside() {
+        QFETCH(QRect, workArea);
+        QFETCH(std::optional<QRect>, trayPanel);
+        QFETCH(QRect, expected);
+        QCOMPARE(PanelPlacement::workAreaBeside(workArea, QRect(1280, 0, 1280, 800), trayPanel),
+                 expected);
+    }
+
     // With nothing clicked yet, the corner of the work area at the tray's end of its panel.
     void corner_data() {
         QTest::addColumn<std::optional<QRect>>("trayPanel");
