@@ -40,6 +40,15 @@ function(quorvane_add_test name)
         QUORVANE_TEST_TMP=${CMAKE_CURRENT_BINARY_DIR}/${name}.tmp
         QUORVANE_SOURCE_DIR=${PROJECT_SOURCE_DIR}
         ${T_ENV})
+    if(QUORVANE_SANITIZE)
+        # Any finding fails the test (and the programs it starts); leaks that libraries keep on
+        # purpose are listed, with their reasons, in the suppressions file. QUORVANE_SANITIZED tells
+        # the tests that read a process's memory figures, which the sanitizer's allocator skews.
+        list(APPEND env
+            UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+            LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/sanitizers/lsan.supp
+            QUORVANE_SANITIZED=1)
+    endif()
     if(NOT T_TIMEOUT)
         set(T_TIMEOUT 120)
     endif()

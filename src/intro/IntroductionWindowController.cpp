@@ -46,7 +46,8 @@ void IntroductionWindowController::installFreshView() {
         m_window);
     connect(fresh, &IntroductionView::dismissRequested, this, &IntroductionWindowController::close);
     if (m_view) {
-        m_window->layout()->replaceWidget(m_view, fresh);
+        // The layout hands back the old view's item, which is ours to delete.
+        delete m_window->layout()->replaceWidget(m_view, fresh);
         // The old tour may be the one asking (a button of it has focus): let it finish first.
         m_view->hide();
         m_view->deleteLater();

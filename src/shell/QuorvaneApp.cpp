@@ -168,14 +168,15 @@ void QuorvaneApp::showPanel() {
 }
 
 QRect QuorvaneApp::panelAnchor() const {
+    const std::optional<QRect> trayPanel = m_trayPanel ? m_trayPanel() : std::nullopt;
+    // An icon the tray has not embedded yet reports its own window's place, outside the panel.
     if (const std::optional<QRect> item = m_statusItem ? m_statusItem->geometry() : std::nullopt;
-        item && item->isValid()) {
+        item && item->isValid() && (!trayPanel || trayPanel->intersects(*item))) {
         return *item;
     }
     if (m_lastClick) {
         return *m_lastClick;
     }
-    const std::optional<QRect> trayPanel = m_trayPanel ? m_trayPanel() : std::nullopt;
     QScreen* screen = trayPanel ? QGuiApplication::screenAt(trayPanel->center()) : nullptr;
     if (screen == nullptr) {
         screen = QGuiApplication::primaryScreen();

@@ -55,6 +55,8 @@ Monitor::Monitor(Workspace& workspace, Preferences& preferences, const Clock& cl
     connect(&m_workspace, &Workspace::runningApplicationsChanged, this,
             &Monitor::handleRunningApplications);
     connect(&m_workspace, &Workspace::applicationActivated, this, &Monitor::handleActivation);
+    connect(&m_workspace, &Workspace::frontmostApplicationCleared, this,
+            &Monitor::handleFrontmostCleared);
     handleRunningApplications(m_workspace.runningApplications());
 }
 
@@ -230,7 +232,13 @@ void Monitor::handleRunningApplications(const QList<RunningApplication>& current
 }
 
 void Monitor::handleActivation(const RunningApplication& application) {
+    m_frontmostCleared = false;
     send({StatusType::Activate, {application}});
+}
+
+void Monitor::handleFrontmostCleared() {
+    m_frontmostCleared = true;
+    send({StatusType::Update, {}});
 }
 
 Monitor::StatusType Monitor::applyMessage(const Message& message) {
@@ -357,7 +365,7 @@ Monitor::VisibleState Monitor::visibleState() const {
 std::optional<TrackedApp> Monitor::lookUpFrontmost() const {
     const std::optional<RunningApplication> frontmost = m_workspace.frontmostApplication();
     if (!frontmost) {
-        return m_frontmostApp;
+        return keptFrontmost();
     }
     // The whole history, not the visible list: an excluded application in front is still named.
     const QString key = TrackedApp::stableKeyOf(*frontmost);
@@ -366,7 +374,13 @@ std::optional<TrackedApp> Monitor::lookUpFrontmost() const {
             return m_processes.at(i);
         }
     }
-    return m_frontmostApp;
+    return keptFrontmost();
+}
+
+std::optional<TrackedApp> Monitor::keptFrontmost() const {
+    // The last one stays while no front application with a record is known, unless the
+    // workspace said that nothing is in front.
+    return m_frontmostCleared ? std::nullopt : m_frontmostApp;
 }
 
 void Monitor::publishVisibleState(const VisibleState& state) {

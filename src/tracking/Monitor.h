@@ -109,6 +109,7 @@ Q_SIGNALS:
 private:
     void handleRunningApplications(const QList<RunningApplication>& current);
     void handleActivation(const RunningApplication& application);
+    void handleFrontmostCleared();
     StatusType applyMessage(const Message& message);
     // A running record takes the activation policy its application now reports.
     void reclassify(const QList<RunningApplication>& applications);
@@ -119,6 +120,7 @@ private:
     qsizetype indexOfStableKey(const QString& stableKey) const;
     VisibleState visibleState() const;
     std::optional<TrackedApp> lookUpFrontmost() const;
+    std::optional<TrackedApp> keptFrontmost() const;
     void publishVisibleState(const VisibleState& state);
     void publishActivation(const QUuid& movedRecord, const std::optional<TrackedApp>& frontmost);
     void publishFrontmost(const std::optional<TrackedApp>& frontmost);
@@ -145,6 +147,9 @@ private:
     QSet<QString> m_excludedKeys;
     std::optional<TitleBarIconCache> m_titleBarIconCache;
     QList<RunningApplication> m_previousApps;
+    // The workspace said nothing is in front: a moment without a frontmost application then
+    // means none, not "keep the last one", until the next activation.
+    bool m_frontmostCleared = false;
     // The filter settings as the visible list was last computed with; refreshed only when the
     // preferences announce a write, which always sends an update message right after.
     bool m_regularOnly = true;

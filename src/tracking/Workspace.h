@@ -27,7 +27,8 @@ public:
     // runningApplicationsChanged, which always carries the whole new list.
     virtual QList<RunningApplication> runningApplications() const = 0;
 
-    // The application that has the keyboard focus, if any.
+    // The application that has the keyboard focus, if any. Briefly none between two windows;
+    // none for good after frontmostApplicationCleared.
     virtual std::optional<RunningApplication> frontmostApplication() const = 0;
 
     // Launches the application of a desktop entry (a bundle URL the workspace itself reported).
@@ -51,4 +52,8 @@ Q_SIGNALS:
     // Each time an application becomes active. A list change the activation depends on is
     // always delivered before it.
     void applicationActivated(const RunningApplication& application);
+    // The focus went to a window that belongs to no application the workspace can name (its
+    // process is unknown, or is none of the user's applications): nothing is in front until the
+    // next activation, which may be of the application that was in front before.
+    void frontmostApplicationCleared();
 };

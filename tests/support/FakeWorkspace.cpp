@@ -136,6 +136,11 @@ void FakeWorkspace::setFrontmostApplication(const std::optional<RunningApplicati
     m_frontmost = application;
 }
 
+void FakeWorkspace::clearFrontmost() {
+    m_frontmost.reset();
+    Q_EMIT frontmostApplicationCleared();
+}
+
 void FakeWorkspace::setOpenApplicationError(const std::optional<QString>& error) {
     m_openApplicationError = error;
 }

@@ -53,6 +53,8 @@ public:
     // Sets or clears the frontmost application silently.
     void setFrontmost(std::optional<qint32> pid);
     void setFrontmostApplication(const std::optional<RunningApplication>& application);
+    // The focus went to a window of no application: nothing in front, and it is announced.
+    void clearFrontmost();
 
     // Outward calls and their scripted answers.
     const QList<QUrl>& openedApplications() const { return m_openedApplications; }

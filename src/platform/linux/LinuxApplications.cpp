@@ -31,10 +31,11 @@ LinuxApplications::LinuxApplications(WindowIconReader readWindowIcon, QObject* p
       m_session(m_proc),
       m_processes(m_proc, m_matcher, &m_session),
       m_exitWatcher(m_proc),
-      m_launcher(m_entries) {
+      m_launcher(m_entries),
+      m_rescanSoon(kMinRescanGap, [this] { rescan(); }) {
     connect(&m_exitWatcher, &ProcessExitWatcher::exited, this, &LinuxApplications::handleExit);
-    connect(&m_entries, &DesktopEntries::changed, this, [this] { rescan(); });
-    connect(&m_units, &SystemdUserUnits::changed, this, [this] { rescan(); });
+    connect(&m_entries, &DesktopEntries::changed, &m_rescanSoon, &CoalescingTrigger::request);
+    connect(&m_units, &SystemdUserUnits::changed, &m_rescanSoon, &CoalescingTrigger::request);
     m_rescanTimer.setInterval(kRescanInterval);
     connect(&m_rescanTimer, &QTimer::timeout, this, [this] { rescan(); });
     m_rescanTimer.start();
@@ -53,6 +54,7 @@ void LinuxApplications::setWindows(const QList<WindowFacts>& windows) {
 }
 
 bool LinuxApplications::rescan() {
+    m_rescanSoon.markRun();
     ApplicationProcesses::Result scan = m_processes.scan(windowIdentities());
     addWindowsWithoutProcess(scan);
     addWindowIcons(scan);
@@ -61,6 +63,9 @@ bool LinuxApplications::rescan() {
     watchExits();
     if (changed) {
         Q_EMIT applicationsChanged(m_scan.applications);
+    }
+    for (const qint32 pid : std::exchange(m_exitedPids, {})) {
+        Q_EMIT applicationExited(pid);
     }
     return changed;
 }
@@ -124,8 +129,9 @@ bool LinuxApplications::openURL(const QUrl& url) const {
 }
 
 void LinuxApplications::handleExit(qint32 pid) {
-    rescan();
-    Q_EMIT applicationExited(pid);
+    // Many programs ending together (a session closing, a script's children) cost one rescan.
+    m_exitedPids.append(pid);
+    m_rescanSoon.request();
 }
 
 QHash<qint32, WindowIdentity> LinuxApplications::windowIdentities() const {

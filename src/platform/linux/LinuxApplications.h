@@ -2,6 +2,7 @@
 
 #include "platform/linux/ApplicationMatcher.h"
 #include "platform/linux/ApplicationProcesses.h"
+#include "platform/linux/CoalescingTrigger.h"
 #include "platform/linux/DesktopEntries.h"
 #include "platform/linux/DesktopLauncher.h"
 #include "platform/linux/FileManagerReveal.h"
@@ -29,9 +30,10 @@
 // desktop entries, matching, helper folding, exit watching, systemd units, launching, reveal and
 // icons. A workspace hands in the managed top-level windows (setWindows) and asks for a rescan
 // when they changed; processes that exit, units that come and go, installed entries that change
-// and a rescan every kRescanInterval update the list by themselves. Every change of the list is
-// announced whole (applicationsChanged); a rescan that finds the same list announces nothing.
-// Main thread only.
+// and a rescan every kRescanInterval update the list by themselves, the first three through one
+// rescan per kMinRescanGap at most, however many arrive. Every change of the list is announced
+// whole (applicationsChanged); a rescan that finds the same list announces nothing. Main thread
+// only.
 class LinuxApplications : public QObject {
     Q_OBJECT
 
@@ -44,10 +46,12 @@ public:
     explicit LinuxApplications(WindowIconReader readWindowIcon = {}, QObject* parent = nullptr);
     ~LinuxApplications() override;
 
-    // The managed top-level windows as they are now. Takes effect at the next rescan.
+    // The managed top-level windows as they are now. Takes effect at the next rescan; what was
+    // kept for a window no longer among them (its icon) is let go at once.
     void setWindows(const QList<WindowFacts>& windows);
     // Scans the application processes with the current windows; announces the list when it
-    // differs. True when it did.
+    // differs, then the exits seen since the last scan. True when the list changed. Takes the
+    // place of a coalesced rescan that was due.
     bool rescan();
 
     // One record per application, in launch order.
@@ -73,10 +77,12 @@ public:
     bool openURL(const QUrl& url) const;
 
     static constexpr std::chrono::milliseconds kRescanInterval{5000};
+    static constexpr std::chrono::milliseconds kMinRescanGap{100};
 
 Q_SIGNALS:
     void applicationsChanged(const QList<RunningApplication>& applications);
-    // An application process ended; the list without it was announced just before.
+    // An application process ended; the list without it was announced just before (or had
+    // already been, when a rescan found it gone before its exit was reported).
     void applicationExited(qint32 pid);
 
 private:
@@ -97,11 +103,13 @@ private:
     DesktopLauncher m_launcher;
     FileManagerReveal m_reveal;
     QTimer m_rescanTimer;
+    CoalescingTrigger m_rescanSoon;
 
     QList<WindowFacts> m_windows;
     QHash<quint64, QImage> m_windowIcons;
     // Each window without a known process → the bundle identifier it was matched to.
     QHash<quint64, QString> m_windowsWithoutProcess;
     QSet<qint32> m_watchedPids;
+    QList<qint32> m_exitedPids;  // reported since the last rescan
     ApplicationProcesses::Result m_scan;
 };

@@ -18,12 +18,12 @@ X11Workspace::X11Workspace(std::unique_ptr<XcbConnection> connection, QObject* p
       m_connection(std::move(connection)),
       m_windows(*m_connection),
       m_applications(
-          [this](quint64 window) { return m_windows.icon(static_cast<xcb_window_t>(window)); }) {
+          [this](quint64 window) { return m_windows.icon(static_cast<xcb_window_t>(window)); }),
+      m_refresh(kMinRefreshGap, [this] { refreshNow(); }),
+      m_activeWindowCheck(std::chrono::milliseconds(0), [this] { handleActiveWindow(); }) {
     connect(m_connection.get(), &XcbConnection::eventReceived, this, &X11Workspace::handleEvent);
     connect(&m_applications, &LinuxApplications::applicationsChanged, this,
             &Workspace::runningApplicationsChanged);
-    m_refreshTimer.setSingleShot(true);
-    connect(&m_refreshTimer, &QTimer::timeout, this, &X11Workspace::refreshNow);
 
     if (xcb_connection_t* c = m_connection->connection()) {
         const quint32 mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
@@ -76,26 +76,16 @@ void X11Workspace::handleEvent(const xcb_generic_event_t* event) {
         return;
     }
     if (notify->atom == m_connection->atom("_NET_CLIENT_LIST")) {
-        scheduleRefresh();
+        m_refresh.request();
     } else if (notify->atom == m_connection->atom("_NET_ACTIVE_WINDOW")) {
-        handleActiveWindow();
+        m_activeWindowCheck.request();
     } else if (notify->atom == m_connection->atom("_NET_SUPPORTING_WM_CHECK")) {
         handleWindowManagerChange();
     }
 }
 
-void X11Workspace::scheduleRefresh() {
-    if (m_refreshTimer.isActive()) {
-        return;
-    }
-    const qint64 gap = kMinRefreshGap.count();
-    const qint64 since = m_sinceRefresh.isValid() ? m_sinceRefresh.elapsed() : gap;
-    m_refreshTimer.start(int(std::clamp<qint64>(gap - since, 0, gap)));
-}
-
 void X11Workspace::refreshNow() {
-    m_refreshTimer.stop();
-    m_sinceRefresh.start();
+    m_refresh.markRun();
     refreshWindows();
     m_applications.rescan();
     if (std::exchange(m_activationPending, false)) {
@@ -154,25 +144,38 @@ void X11Workspace::handleActiveWindow(bool mayWait) {
         return;
     }
     auto window = windowFor(*active);
-    if (!window || !window->pid) {
+    if (!window) {
+        // Gone before it could be read: as between two windows.
         m_frontmostPid = -1;
         return;
     }
-    const qint32 pid = m_applications.applicationPid(*window->pid);
-    if (pid < 0 && mayWait) {
+    const qint32 pid = window->pid ? m_applications.applicationPid(*window->pid) : -1;
+    if (pid < 0 && window->pid && mayWait) {
         // A window that just appeared: its application joins the list, at the next refresh,
         // before it is activated.
         m_activationPending = true;
-        scheduleRefresh();
+        m_refresh.request();
+        return;
+    }
+    if (pid < 0) {
+        clearFrontmost();
         return;
     }
     m_frontmostPid = pid;
-    if (pid < 0 || pid == m_activatedPid) {
+    if (pid == m_activatedPid) {
         return;
     }
     m_activatedPid = pid;
     if (const auto app = m_applications.application(pid)) {
         Q_EMIT applicationActivated(*app);
+    }
+}
+
+void X11Workspace::clearFrontmost() {
+    m_frontmostPid = -1;
+    // The application that was in front is not any more: its next activation is one again.
+    if (std::exchange(m_activatedPid, -1) >= 0) {
+        Q_EMIT frontmostApplicationCleared();
     }
 }
 

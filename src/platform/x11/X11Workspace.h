@@ -1,12 +1,11 @@
 #pragma once
 
+#include "platform/linux/CoalescingTrigger.h"
 #include "platform/linux/LinuxApplications.h"
 #include "platform/x11/X11Windows.h"
 #include "tracking/Workspace.h"
 
-#include <QElapsedTimer>
 #include <QHash>
-#include <QTimer>
 
 #include <xcb/xcb.h>
 
@@ -45,8 +44,6 @@ public:
 
 private:
     void handleEvent(const xcb_generic_event_t* event);
-    // Asks for refreshNow(), coalesced with every other request until it runs.
-    void scheduleRefresh();
     // Re-reads the windows and rescans the applications, then settles a pending activation.
     void refreshNow();
     // Re-reads _NET_CLIENT_LIST and the windows that joined it, and hands them on.
@@ -56,6 +53,8 @@ private:
     // An activation of a window whose process is not yet listed waits for the next refresh,
     // unless `mayWait` is false (it is that refresh).
     void handleActiveWindow(bool mayWait = true);
+    // The active window belongs to no application we can name: nothing is in front.
+    void clearFrontmost();
     void handleWindowManagerChange();
     // The window an activation of `window` counts for: a skip-taskbar transient's parent.
     std::optional<X11Windows::Window> windowFor(xcb_window_t window);
@@ -64,8 +63,9 @@ private:
     X11Windows m_windows;
     LinuxApplications m_applications;
     ProcReader m_proc;
-    QTimer m_refreshTimer;
-    QElapsedTimer m_sinceRefresh;
+    CoalescingTrigger m_refresh;
+    // _NET_ACTIVE_WINDOW is read once per event-loop turn, however many changes it went through.
+    CoalescingTrigger m_activeWindowCheck;
     bool m_activationPending = false;
 
     QHash<xcb_window_t, X11Windows::Window> m_clientWindows;

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 // LinuxApplications driven as a window source drives it, with window facts handed in directly,
@@ -171,29 +172,47 @@ private Q_SLOTS:
         QVERIFY(!applications.application(pid));
     }
 
-    void anExitIsAnnouncedAfterTheListWithoutIt() {
+    void exitsAreAnnouncedAfterTheListWithoutThem() {
         LinuxApplications applications;
-        const qint32 pid = start(program("viewer"));
-        QVERIFY(pid > 0);
-        QTRY_VERIFY(found(applications, pid).has_value());
+        QList<qint32> pids;
+        for (int i = 0; i < 3; ++i) {
+            pids.append(start(program("viewer")));
+            QVERIFY(pids.last() > 0);
+        }
+        for (const qint32 pid : std::as_const(pids)) {
+            QTRY_VERIFY(found(applications, pid).has_value());
+        }
 
-        QList<QString> heard;
+        QList<qint32> listed = pids;  // as of the last announcement
         connect(&applications, &LinuxApplications::applicationsChanged, this,
                 [&](const QList<RunningApplication>& list) {
-                    const bool listed = std::any_of(list.cbegin(), list.cend(),
-                                                    [pid](const RunningApplication& app) {
-                                                        return app.processIdentifier == pid;
-                                                    });
-                    heard.append(listed ? QStringLiteral("listed") : QStringLiteral("unlisted"));
+                    listed.clear();
+                    for (const RunningApplication& app : list) {
+                        listed.append(app.processIdentifier);
+                    }
                 });
-        QSignalSpy exits(&applications, &LinuxApplications::applicationExited);
-        m_processes.first()->kill();
-        m_processes.first()->waitForFinished(5000);
-        // The pidfd tells, well before the periodic rescan would.
-        QVERIFY(exits.wait(LinuxApplications::kRescanInterval.count() / 2));
-        QCOMPARE(exits.first().first().toInt(), pid);
-        QCOMPARE(heard, QList<QString>{QStringLiteral("unlisted")});
-        QVERIFY(!applications.application(pid));
+        QList<qint32> exited;
+        QList<qint32> exitedWhileListed;
+        connect(&applications, &LinuxApplications::applicationExited, this, [&](qint32 pid) {
+            exited.append(pid);
+            if (listed.contains(pid)) {
+                exitedWhileListed.append(pid);
+            }
+        });
+        // Ending together, they are taken in as few rescans as their exits allow; each pidfd
+        // tells, well before the periodic rescan would.
+        for (const auto& process : std::as_const(m_processes)) {
+            process->kill();
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(exited.size(), pids.size(),
+                                  int(LinuxApplications::kRescanInterval.count() / 2));
+        std::sort(exited.begin(), exited.end());
+        std::sort(pids.begin(), pids.end());
+        QCOMPARE(exited, pids);
+        QCOMPARE(exitedWhileListed, QList<qint32>());
+        for (const qint32 pid : std::as_const(pids)) {
+            QVERIFY(!applications.application(pid));
+        }
     }
 };
 

@@ -122,6 +122,42 @@ bool reaped(qint32 pid) {
     return result == pid || (result < 0 && errno == ECHILD);
 }
 
+// Writes the root's _NET_CLIENT_LIST and _NET_ACTIVE_WINDOW of a display, as a window manager
+// would; for a server of the test's own, where the test takes that part.
+class RootProperties {
+public:
+    explicit RootProperties(const QByteArray& display)
+        : m_connection(xcb_connect(display.constData(), nullptr)) {
+        if (xcb_connection_has_error(m_connection) == 0) {
+            m_root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
+        }
+    }
+    ~RootProperties() { xcb_disconnect(m_connection); }
+    RootProperties(const RootProperties&) = delete;
+    RootProperties& operator=(const RootProperties&) = delete;
+
+    bool isAlive() const { return m_root != XCB_WINDOW_NONE; }
+    void setClientList(const QList<xcb_window_t>& windows) {
+        set("_NET_CLIENT_LIST", quint32(windows.size()), windows.constData());
+    }
+    void setActiveWindow(xcb_window_t window) { set("_NET_ACTIVE_WINDOW", 1, &window); }
+
+private:
+    void set(const char* name, quint32 count, const xcb_window_t* windows) {
+        xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
+            m_connection, xcb_intern_atom(m_connection, 0, qstrlen(name), name), nullptr);
+        if (atom) {
+            xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, m_root, atom->atom,
+                                XCB_ATOM_WINDOW, 32, count, windows);
+            std::free(atom);
+        }
+        xcb_flush(m_connection);
+    }
+
+    xcb_connection_t* m_connection;
+    xcb_window_t m_root = XCB_WINDOW_NONE;
+};
+
 void writeEntry(const QString& id, const QString& body) {
     const QString folder = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/applications");
     QDir().mkpath(folder);
@@ -148,6 +184,8 @@ private Q_SLOTS:
     void quitAndRelaunchThroughTheWorkspace();
     void vanishedWindowsAreSkipped();
     void netWmPidCountsOnlyFromThisMachine();
+    void unnamedActiveWindowLeavesNothingInFront_data();
+    void unnamedActiveWindowLeavesNothingInFront();
     void lostConnectionIsLoggedOnceAndSurvived();
     void choosesTheWorkspaceForTheSession();
     void survivesTheWindowManagerBeingReplaced();
@@ -520,6 +558,60 @@ void X11WorkspaceTest::netWmPidCountsOnlyFromThisMachine() {
     QVERIFY(claimed.first().pidClaimed);
     QVERIFY(!ProcReader().isOrdinaryUserProcess(1));
     QVERIFY(ProcReader().isOrdinaryUserProcess(local.pid));
+}
+
+void X11WorkspaceTest::unnamedActiveWindowLeavesNothingInFront_data() {
+    QTest::addColumn<QStringList>("unnamed");
+    QTest::newRow("claims init's pid") << QStringList{"--class", "liar,Liar", "--pid", "1"};
+    QTest::newRow("names no pid") << QStringList{"--class", "mute,Mute", "--pid", "none"};
+    QTest::newRow("from another machine")
+        << QStringList{"--class", "remote,Remote", "--client-machine", "far.example"};
+}
+
+void X11WorkspaceTest::unnamedActiveWindowLeavesNothingInFront() {
+    // Without X-Resource a window's process is only what the window claims; the test keeps the
+    // root's properties itself.
+    QFETCH(QStringList, unnamed);
+    const QByteArray display = m_clients.startServer({"-extension", "X-Resource"});
+    QVERIFY(!display.isEmpty());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(display));
+    const auto named = m_clients.startHelper({"--class", "named,Named"}, 1,
+                                             X11TestClients::helperPath(), environment);
+    const auto stranger =
+        m_clients.startHelper(unnamed, 1, X11TestClients::helperPath(), environment);
+    QVERIFY(named.pid > 0 && stranger.pid > 0);
+    RootProperties root(display);
+    QVERIFY(root.isAlive());
+    root.setClientList({named.windows.first(), stranger.windows.first()});
+    root.setActiveWindow(named.windows.first());
+
+    auto connection = std::make_unique<XcbConnection>(display);
+    QVERIFY(connection->isAlive());
+    X11Workspace workspace(std::move(connection));
+    Preferences preferences(qEnvironmentVariable("XDG_CONFIG_HOME") +
+                            QStringLiteral("/unnamed-front.conf"));
+    ManualClock clock;
+    Monitor monitor(workspace, preferences, clock);
+    const auto namedInFront = [&] {
+        const auto front = workspace.frontmostApplication();
+        return front && front->processIdentifier == named.pid && monitor.frontmostApp() &&
+               monitor.frontmostApp()->stableKey == TrackedApp::stableKeyOf(*front);
+    };
+    QTRY_VERIFY(namedInFront());
+    EventLog log(workspace);
+    QSignalSpy cleared(&workspace, &Workspace::frontmostApplicationCleared);
+
+    root.setActiveWindow(stranger.windows.first());
+    QTRY_COMPARE(cleared.count(), 1);
+    QVERIFY(!workspace.frontmostApplication());
+    QTRY_VERIFY(!monitor.frontmostApp());
+    // Between two windows nothing is cleared again; the named one back in front is activated.
+    root.setActiveWindow(XCB_WINDOW_NONE);
+    root.setActiveWindow(named.windows.first());
+    QTRY_COMPARE(log.activated, QList<qint32>{named.pid});
+    QTRY_VERIFY(namedInFront());
+    QCOMPARE(cleared.count(), 1);
 }
 
 void X11WorkspaceTest::lostConnectionIsLoggedOnceAndSurvived() {

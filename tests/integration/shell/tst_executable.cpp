@@ -6,6 +6,7 @@
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTest>
@@ -23,6 +24,17 @@ class ExecutableTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase() {
+        // The instances get a settings folder of their own (tint2, already running, keeps the
+        // one it was started with), marked as started before: no introduction tour comes up a
+        // second after start to take the focus from the panel under test.
+        const QString config =
+            qEnvironmentVariable("QUORVANE_TEST_TMP") + QStringLiteral("/config");
+        QVERIFY(QDir().mkpath(config));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(config));
+        ExecutableUnderTest::markIntroductionSeen();
+    }
+
     void noDisplay() {
         QProcessEnvironment environment = ExecutableUnderTest::desktopEnvironment();
         environment.remove(QStringLiteral("DISPLAY"));

@@ -44,9 +44,13 @@ std::pair<QString, uint> menuEntry(const QString& service) {
     root.beginArray();
     QDBusVariant child;
     root >> child;
+    root.endArray();
+    root.endStructure();
     const QDBusArgument item = child.variant().value<QDBusArgument>();
     item.beginStructure();
     item >> id >> properties;
+    // Every begin has its end: an unfinished one leaks its demarshaller.
+    item.endStructure();
     return {properties.value(QStringLiteral("label")).toString(), reply.arguments().at(0).toUInt()};
 }
 

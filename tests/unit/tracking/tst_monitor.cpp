@@ -43,6 +43,7 @@ private Q_SLOTS:
     void publicationLagsOneTurnFrontmostFirst();
     void publicationIsDroppedWhenMonitorIsGone();
     void activationWithoutRecordKeepsFrontmost();
+    void clearedFrontmostStaysNoneUntilTheNextActivation();
     void filterSettingsRecomputeForEveryBinding();
     void publishedListAlwaysMatchesTheHistory();
     void settingsAreStoredAsRawValues();
@@ -316,6 +317,37 @@ void MonitorTest::activationWithoutRecordKeepsFrontmost() {
     monitor.send({Monitor::StatusType::Update, {}});
     Fixture::settle();
     QCOMPARE(monitor.frontmostApp()->name, QStringLiteral("B"));
+}
+
+void MonitorTest::clearedFrontmostStaysNoneUntilTheNextActivation() {
+    f->workspace.setRunningApplications({kA, kB});
+    f->workspace.setFrontmost(12);
+    Monitor& monitor = f->start();
+    Fixture::settle();
+    QSignalSpy frontmostSpy(&monitor, &Monitor::frontmostAppChanged);
+
+    f->workspace.clearFrontmost();
+    Fixture::settle();
+    QCOMPARE(frontmostSpy.count(), 1);
+    QVERIFY(!monitor.frontmostApp());
+    QCOMPARE(monitor.titleBarName(), QStringLiteral("One moment..."));
+    // Later messages do not bring the last application back, nor change the history.
+    monitor.send({Monitor::StatusType::Update, {}});
+    f->workspace.launch(app(80, "org.example.G", "G", Fixture::at(10)));
+    Fixture::settle();
+    QVERIFY(!monitor.frontmostApp());
+    QCOMPARE(Fixture::names(monitor.processes()), (QStringList{"A", "B", "G"}));
+
+    // The application that was in front before counts again once it is activated.
+    QVERIFY(f->workspace.activate(12));
+    Fixture::settle();
+    QCOMPARE(monitor.frontmostApp()->name, QStringLiteral("B"));
+    // A moment without any front application keeps it, as before.
+    f->workspace.setFrontmostApplication(std::nullopt);
+    monitor.send({Monitor::StatusType::Update, {}});
+    Fixture::settle();
+    QCOMPARE(monitor.frontmostApp()->name, QStringLiteral("B"));
+    QCOMPARE(frontmostSpy.count(), 2);
 }
 
 void MonitorTest::filterSettingsRecomputeForEveryBinding() {
