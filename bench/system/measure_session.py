@@ -18,9 +18,9 @@ from pathlib import Path
 
 # Counts for a full run and for --smoke, which only proves that every step works.
 FULL = dict(apps=50, timed_activations=200, activations=1000, idle_seconds=60, burst=1000,
-            command_runs=30, settle_seconds=3)
+            command_runs=30, settle_seconds=3, startup_runs=7)
 SMOKE = dict(apps=4, timed_activations=6, activations=12, idle_seconds=2, burst=6,
-             command_runs=2, settle_seconds=1)
+             command_runs=2, settle_seconds=1, startup_runs=1)
 WAIT_SECONDS = 20
 
 
@@ -179,16 +179,29 @@ class Session:
         probe.stop()
         return process, (shown - started) / 1e6
 
+    def median_startup(self, command, ready=lambda: None):
+        """Starts the program startup_runs times; returns the last one, still running, and the
+        median milliseconds until its item was in the tray. One start alone says little on a
+        machine that does anything else."""
+        times = []
+        for run in range(self.counts["startup_runs"]):
+            process, startup = self.start_measured(command)
+            ready()
+            times.append(startup)
+            if run + 1 < self.counts["startup_runs"]:
+                process.terminate()
+                process.wait()
+        return process, statistics.median(times)
+
     def measure_empty_tray(self):
-        process, startup = self.start_measured([self.tool("bench-empty-tray-app")])
+        process, startup = self.median_startup([self.tool("bench-empty-tray-app")])
         time.sleep(self.counts["settle_seconds"])
         self.results["empty_tray"] = {"startup_ms": startup, "memory": memory(process.pid)}
         process.terminate()
         process.wait()
 
     def start_quorvane(self):
-        self.app, startup = self.start_measured([self.quorvane])
-        self.wait_for_bus_name()
+        self.app, startup = self.median_startup([self.quorvane], ready=self.wait_for_bus_name)
         time.sleep(self.counts["settle_seconds"])
         self.results["quorvane"] = {"startup_ms": startup, "memory": {"start": memory(self.app.pid)}}
 
@@ -235,12 +248,20 @@ class Session:
             window = self.windows[(self.activation_step + step) % len(self.windows)]
             subprocess.run(["xdotool", "windowactivate", str(window)], env=self.env,
                            capture_output=True)
-            seen = int(self.watcher.next().split()[0])
+            seen = self.seen_active(window)
             published = int(self.signals.next().split()[0])
             if timed:
                 latencies.append((published - seen) / 1e6)
         self.activation_step += count
         return latencies
+
+    def seen_active(self, window):
+        """When the watcher saw `window` become active. The window manager may announce no
+        active window first, between two windows: those lines are not the activation."""
+        while True:
+            stamp, active = self.watcher.next().split()
+            if int(active, 16) == window:
+                return int(stamp)
 
     def measure_activations(self):
         self.activation_step = 0
