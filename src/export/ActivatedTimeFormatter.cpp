@@ -9,12 +9,17 @@
 #include <unicode/timezone.h>
 
 struct ActivatedTimeFormatter::Private {
+    QString localeName;
+    QByteArray timeZoneId;
+    bool built = false;
     std::unique_ptr<icu::SimpleDateFormat> format;
+
+    void build();
 };
 
-ActivatedTimeFormatter::ActivatedTimeFormatter(const QString& localeName,
-                                               const QByteArray& timeZoneId)
-    : d(std::make_unique<Private>()) {
+// ICU's locale data is megabytes: it is read when the first time is written, not at start.
+void ActivatedTimeFormatter::Private::build() {
+    built = true;
     const QString name = localeName.isEmpty() ? sessionTimeLocale() : localeName;
     const icu::Locale locale(name.toUtf8().constData());
     UErrorCode status = U_ZERO_ERROR;
@@ -25,7 +30,7 @@ ActivatedTimeFormatter::ActivatedTimeFormatter(const QString& localeName,
     }
     // "j" is the locale's preferred hour cycle, with its day-period marker where it uses one.
     const icu::UnicodeString pattern = generator->getBestPattern(u"jms", status);
-    auto format = std::make_unique<icu::SimpleDateFormat>(pattern, locale, status);
+    auto dateFormat = std::make_unique<icu::SimpleDateFormat>(pattern, locale, status);
     if (U_FAILURE(status)) {
         return;
     }
@@ -35,13 +40,23 @@ ActivatedTimeFormatter::ActivatedTimeFormatter(const QString& localeName,
     if (*timeZone == icu::TimeZone::getUnknown()) {
         timeZone.reset(icu::TimeZone::detectHostTimeZone());
     }
-    format->adoptTimeZone(timeZone.release());
-    d->format = std::move(format);
+    dateFormat->adoptTimeZone(timeZone.release());
+    format = std::move(dateFormat);
+}
+
+ActivatedTimeFormatter::ActivatedTimeFormatter(const QString& localeName,
+                                               const QByteArray& timeZoneId)
+    : d(std::make_unique<Private>()) {
+    d->localeName = localeName;
+    d->timeZoneId = timeZoneId;
 }
 
 ActivatedTimeFormatter::~ActivatedTimeFormatter() = default;
 
 QString ActivatedTimeFormatter::format(const QDateTime& time) const {
+    if (!d->built) {
+        d->build();
+    }
     if (!d->format || !time.isValid()) {
         return {};
     }

@@ -27,20 +27,27 @@ IntroductionWindowController::IntroductionWindowController(Preferences& preferen
                                                            QObject* parent)
     : QObject(parent), m_preferences(preferences), m_setup(std::move(setup)) {
     m_setup.schedule = orDefault(std::move(m_setup.schedule), this);
-    m_window = new QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                                        Qt::WindowCloseButtonHint);
-    m_window->setObjectName(QStringLiteral("introductionWindow"));
-    m_window->setWindowTitle(tr("Welcome to %1").arg(BundleInfo::applicationName()));
-    auto* layout = new QVBoxLayout(m_window);
-    layout->setContentsMargins(0, 0, 0, 0);
-    installFreshView();
 }
 
 IntroductionWindowController::~IntroductionWindowController() {
     delete m_window.data();
 }
 
+QWidget* IntroductionWindowController::window() {
+    if (!m_window) {
+        m_window = new QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                            Qt::WindowCloseButtonHint);
+        m_window->setObjectName(QStringLiteral("introductionWindow"));
+        m_window->setWindowTitle(tr("Welcome to %1").arg(BundleInfo::applicationName()));
+        auto* layout = new QVBoxLayout(m_window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        m_view = nullptr;
+    }
+    return m_window;
+}
+
 void IntroductionWindowController::installFreshView() {
+    window();
     auto* fresh = new IntroductionView(
         m_setup.launchAtLogin ? m_setup.launchAtLogin() : std::unique_ptr<LaunchAtLogin>(),
         m_window);
@@ -71,7 +78,9 @@ void IntroductionWindowController::show() {
 }
 
 void IntroductionWindowController::close() {
-    m_window->close();
+    if (m_window) {
+        m_window->close();
+    }
 }
 
 void IntroductionWindowController::showIfFirstLaunch() {

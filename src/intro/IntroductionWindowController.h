@@ -14,9 +14,10 @@ class IntroductionView;
 class Preferences;
 
 // Owns the one window of the introduction tour, decides at start whether the tour is due, and
-// shows it on request. The window is built hidden with the controller, is 580 wide, cannot be
-// resized or minimised, and only hides when closed; every showing starts a fresh tour on its
-// first page. One per process: the application owns it. Main thread only.
+// shows it on request. The window is built hidden when first asked for, so a start without the
+// tour pays nothing for it; it is 580 wide, cannot be resized or minimised, and only hides when
+// closed; every showing starts a fresh tour on its first page. One per process: the application
+// owns it. Main thread only.
 class IntroductionWindowController : public QObject {
     Q_OBJECT
 
@@ -40,7 +41,9 @@ public:
     IntroductionWindowController(Preferences& preferences, Setup setup, QObject* parent = nullptr);
     ~IntroductionWindowController() override;
 
-    QWidget* window() const { return m_window; }
+    // The window, built hidden on the first call.
+    QWidget* window();
+    // The tour on show; none before the first showing.
     IntroductionView* view() const { return m_view; }
 
     // Installs a fresh tour on its first page, centres the window and brings it to the front.

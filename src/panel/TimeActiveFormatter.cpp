@@ -23,15 +23,21 @@ QString unknown() {
 }  // namespace
 
 struct TimeActiveFormatter::Private {
+    QString localeName;
+    QByteArray timeZoneId;
+    bool built = false;
     std::unique_ptr<icu::MeasureFormat> format;
     std::unique_ptr<icu::Calendar> calendar;
     // Formatting is the costly part and the text of a row changes at most once a minute past
     // the first; keyed by the units and counts shown.
     QHash<quint64, QString> texts;
+
+    void build();
 };
 
-TimeActiveFormatter::TimeActiveFormatter(const QString& localeName, const QByteArray& timeZoneId)
-    : d(std::make_unique<Private>()) {
+// ICU's locale data is megabytes: it is read when the panel first shows a time, not at start.
+void TimeActiveFormatter::Private::build() {
+    built = true;
     const QString name =
         localeName.isEmpty() ? ActivatedTimeFormatter::sessionTimeLocale() : localeName;
     const icu::Locale locale(name.toUtf8().constData());
@@ -42,19 +48,28 @@ TimeActiveFormatter::TimeActiveFormatter(const QString& localeName, const QByteA
         timeZone.reset(icu::TimeZone::detectHostTimeZone());
     }
     UErrorCode status = U_ZERO_ERROR;
-    auto format = std::make_unique<icu::MeasureFormat>(locale, UMEASFMT_WIDTH_SHORT, status);
-    auto calendar = std::unique_ptr<icu::Calendar>(
+    auto measureFormat = std::make_unique<icu::MeasureFormat>(locale, UMEASFMT_WIDTH_SHORT, status);
+    auto zonedCalendar = std::unique_ptr<icu::Calendar>(
         icu::Calendar::createInstance(timeZone.release(), locale, status));
     if (U_FAILURE(status)) {
         return;
     }
-    d->format = std::move(format);
-    d->calendar = std::move(calendar);
+    format = std::move(measureFormat);
+    calendar = std::move(zonedCalendar);
+}
+
+TimeActiveFormatter::TimeActiveFormatter(const QString& localeName, const QByteArray& timeZoneId)
+    : d(std::make_unique<Private>()) {
+    d->localeName = localeName;
+    d->timeZoneId = timeZoneId;
 }
 
 TimeActiveFormatter::~TimeActiveFormatter() = default;
 
 QString TimeActiveFormatter::format(const QDateTime& start, const QDateTime& now) const {
+    if (!d->built) {
+        d->build();
+    }
     if (!d->format || !start.isValid() || !now.isValid()) {
         return unknown();
     }

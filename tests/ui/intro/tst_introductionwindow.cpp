@@ -131,13 +131,13 @@ private Q_SLOTS:
         QVERIFY(again.window()->isVisible());
     }
 
-    // Built hidden; shown one second after a first start, not before.
+    // No tour is built at start; it shows one second after a first start, not before.
     void showsOneSecondAfterTheFirstStart() {
         Fixture fixture;
         IntroductionWindowController controller(fixture.preferences, fixture.setup());
-        QVERIFY(!controller.window()->isVisible());
+        QVERIFY(!controller.view());
         controller.showIfFirstLaunch();
-        QVERIFY(!controller.window()->isVisible());
+        QVERIFY(!controller.view());
         QCOMPARE(fixture.schedule.delays, QList<milliseconds>{milliseconds(1000)});
         fixture.schedule.fire();
         QVERIFY(controller.window()->isVisible());
