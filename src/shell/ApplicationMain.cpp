@@ -1,5 +1,6 @@
 #include "common/AppIcon.h"
 #include "common/BundleInfo.h"
+#include "common/Symbols.h"
 #include "common/Translations.h"
 #include "platform/CompositorProbeFactory.h"
 #include "platform/DesktopIconTheme.h"
@@ -50,6 +51,12 @@ extern "C" QUORVANE_APPLICATION_EXPORT int quorvaneApplicationMain(int argc, cha
             return 1;
     }
 
+    // In the tray before the first look at the desktop's windows and processes, which takes
+    // longer: the generic application icon stands until the application in front is known.
+    auto trayPresence = std::make_unique<TrayPresence>(QDBusConnection::sessionBus());
+    trayPresence->setIcon(Symbols::icon(QStringLiteral("app")));
+    trayPresence->setToolTip(BundleInfo::applicationName());
+
     QString error;
     std::unique_ptr<Workspace> workspace = createWorkspace(error);
     if (!workspace) {
@@ -60,9 +67,7 @@ extern "C" QUORVANE_APPLICATION_EXPORT int quorvaneApplicationMain(int argc, cha
     QuorvaneApp::Parts parts;
     parts.workspace = std::move(workspace);
     parts.compositor = createCompositorProbe();
-    parts.statusItem = [](QuorvaneApp&) {
-        return std::make_unique<TrayPresence>(QDBusConnection::sessionBus());
-    };
+    parts.statusItem = [&trayPresence](QuorvaneApp&) { return std::move(trayPresence); };
     parts.trayPanel = []() -> std::optional<QRect> {
         if (qEnvironmentVariableIsEmpty("DISPLAY")) {
             return std::nullopt;
