@@ -76,7 +76,10 @@ QString labelGuide(qreal limit, const TextWidth& width) {
 BarView::BarView(Monitor& monitor, Preferences& preferences, StatusItem& statusItem,
                  QObject* parent)
     : QObject(parent), m_monitor(monitor), m_preferences(preferences), m_statusItem(statusItem) {
-    connect(&m_monitor, &Monitor::frontmostAppChanged, this, &BarView::render);
+    // Queued: everyone else who hears of a switch (the scripting interface's FrontmostChanged
+    // above all) hears of it before the icon is drawn, written and sent to the tray.
+    connect(&m_monitor, &Monitor::frontmostAppChanged, this, &BarView::render,
+            Qt::QueuedConnection);
     // The icon's filter and frame are the monitor's settings; its list filters do not show here.
     connect(&m_monitor, &Monitor::iconLookChanged, this, &BarView::render);
     m_preferences.onChange(PreferenceKeys::showMenubarTitle, this, &BarView::render);
@@ -88,7 +91,16 @@ BarView::BarView(Monitor& monitor, Preferences& preferences, StatusItem& statusI
 
 void BarView::setTextWidth(TextWidth width) {
     m_textWidth = width ? std::move(width) : TextWidth(trayTextWidth);
+    m_labelRoom.reset();
     render();
+}
+
+const BarView::LabelRoom& BarView::labelRoom(double averageCharacters) const {
+    if (!m_labelRoom || m_labelRoom->averageCharacters != averageCharacters) {
+        const qreal limit = titleLimit(averageCharacters, m_textWidth);
+        m_labelRoom = LabelRoom{averageCharacters, limit, labelGuide(limit, m_textWidth)};
+    }
+    return *m_labelRoom;
 }
 
 BarView::Content BarView::content() const {
@@ -99,10 +111,9 @@ BarView::Content BarView::content() const {
     // The user's frame is honoured only around a lone icon.
     content.icon = m_monitor.titleBarIcon(!showTitle, QGuiApplication::palette());
     if (showTitle) {
-        const qreal limit =
-            titleLimit(m_preferences.value(PreferenceKeys::menubarTitleWidth), m_textWidth);
-        content.label = middleTruncated(name, limit, m_textWidth);
-        content.labelGuide = labelGuide(limit, m_textWidth);
+        const LabelRoom& room = labelRoom(m_preferences.value(PreferenceKeys::menubarTitleWidth));
+        content.label = middleTruncated(name, room.limit, m_textWidth);
+        content.labelGuide = room.guide;
     }
     content.toolTip = name;
     content.menuName = name;
@@ -125,6 +136,9 @@ bool BarView::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
     if ((type == QEvent::ApplicationPaletteChange || type == QEvent::ApplicationFontChange) &&
         watched == QCoreApplication::instance()) {
+        if (type == QEvent::ApplicationFontChange) {
+            m_labelRoom.reset();
+        }
         render();
     }
     return QObject::eventFilter(watched, event);

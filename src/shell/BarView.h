@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class Monitor;
 class Preferences;
@@ -62,8 +63,18 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The room for a name, which depends on the width setting and the font alone: measured
+    // once for them, not on every switch of application.
+    struct LabelRoom {
+        double averageCharacters = 0;
+        qreal limit = 0;
+        QString guide;
+    };
+    const LabelRoom& labelRoom(double averageCharacters) const;
+
     Monitor& m_monitor;
     Preferences& m_preferences;
     StatusItem& m_statusItem;
     TextWidth m_textWidth = trayTextWidth;
+    mutable std::optional<LabelRoom> m_labelRoom;
 };

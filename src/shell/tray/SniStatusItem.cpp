@@ -101,7 +101,13 @@ void SniStatusItem::registerWithWatcher() {
 
 void SniStatusItem::setIcon(const QIcon& icon) {
     const qreal ratio = largestDevicePixelRatio();
-    m_pixmaps = StatusNotifierTypes::pixmaps(icon, ratio);
+    StatusNotifierPixmapList pixmaps = StatusNotifierTypes::pixmaps(icon, ratio);
+    // Switching between two windows of one application redraws the same icon: hosts would
+    // fetch and repaint it for nothing.
+    if (pixmaps == m_pixmaps && !m_pixmaps.isEmpty()) {
+        return;
+    }
+    m_pixmaps = std::move(pixmaps);
     const QString folderBefore = m_iconFiles.folder();
     m_iconFiles.publish(icon, qRound(kIconFileSide * ratio));
     // The folder first: a host looking the new name up must already search there.

@@ -13,6 +13,8 @@ struct StatusNotifierPixmap {
     int width = 0;
     int height = 0;
     QByteArray argb;  // width * height pixels, 4 bytes each: A, R, G, B
+
+    bool operator==(const StatusNotifierPixmap&) const = default;
 };
 using StatusNotifierPixmapList = QList<StatusNotifierPixmap>;
 

@@ -42,9 +42,13 @@ struct Fixture {
         view->setTextWidth(tenPerCodeUnit);
     }
 
+    // Waits for the switch and then for the redraw, which follows it on a later turn of the
+    // event loop.
     bool bringTerminalToFront() {
         QSignalSpy changed(monitor.get(), &Monitor::frontmostAppChanged);
-        return workspace.activate(42) && changed.wait(5000);
+        const int rendersBefore = item.renders;
+        return workspace.activate(42) && changed.wait(5000) &&
+               QTest::qWaitFor([&] { return item.renders > rendersBefore; }, 5000);
     }
 
     QTemporaryDir folder;
@@ -93,6 +97,18 @@ private Q_SLOTS:
         QCOMPARE(item.labelGuide, u"abcdef"_qs);
         QCOMPARE(item.toolTip, u"Terminal"_qs);
         QCOMPARE(item.menuName, u"Terminal"_qs);
+    }
+
+    // Whoever listens for switches (scripts, status bars) hears of one before the tray item
+    // is redrawn: drawing and sending the icon must not delay the news.
+    void redrawsAfterTheSwitchIsAnnounced() {
+        Fixture fixture;
+        QString labelWhenAnnounced;
+        QObject::connect(fixture.monitor.get(), &Monitor::frontmostAppChanged,
+                         [&] { labelWhenAnnounced = fixture.item.label; });
+        QVERIFY(fixture.bringTerminalToFront());
+        QCOMPARE(labelWhenAnnounced, u"One moment..."_qs);
+        QCOMPARE(fixture.item.label, u"Terminal"_qs);
     }
 
     void frameOnlyAroundALoneIcon() {
