@@ -36,8 +36,14 @@ QVariant HistoryListModel::data(const QModelIndex& index, int role) const {
             return app.running;
         case IconRole:
             return app.icon ? QVariant(*app.icon) : QVariant();
-        case TimeActiveRole:
-            return app.running ? m_timeFormatter.format(app.startDate, m_clock.now()) : QVariant();
+        case TimeActiveRole: {
+            if (!app.running) {
+                return {};
+            }
+            QString text = m_timeFormatter.format(app.startDate, m_clock.now());
+            m_shownTimeActive.insert(app.id, text);
+            return text;
+        }
         case CanRelaunchRole:
             return !app.running && app.bundleURL &&
                    app.activationPolicy == ActivationPolicy::Regular;
@@ -52,8 +58,11 @@ void HistoryListModel::refreshTimeActive(int first, int last) {
     first = std::max(first, 0);
     last = std::min(last, rowCount() - 1);
     const QList<int> roles{TimeActiveRole, Qt::AccessibleTextRole};
+    const QDateTime now = m_clock.now();
     for (int row = first; row <= last; ++row) {
-        if (m_rows.at(row).running) {
+        const TrackedApp& app = m_rows.at(row);
+        if (app.running &&
+            m_shownTimeActive.value(app.id) != m_timeFormatter.format(app.startDate, now)) {
             Q_EMIT dataChanged(index(row), index(row), roles);
         }
     }
@@ -76,6 +85,7 @@ void HistoryListModel::synchronize(const QList<TrackedApp>& published) {
     }
     for (int row = static_cast<int>(m_rows.size()) - 1; row >= 0; --row) {
         if (!wanted.contains(m_rows.at(row).id)) {
+            m_shownTimeActive.remove(m_rows.at(row).id);
             beginRemoveRows({}, row, row);
             m_rows.removeAt(row);
             endRemoveRows();

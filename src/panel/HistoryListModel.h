@@ -4,6 +4,7 @@
 #include "tracking/TrackedApp.h"
 
 #include <QAbstractListModel>
+#include <QHash>
 #include <QList>
 
 class Clock;
@@ -33,8 +34,9 @@ public:
 
     const TrackedApp& app(int row) const { return m_rows.at(row); }
 
-    // The one-second tick: tells the views that the time-active text of the running rows among
-    // first..last changed. Stopped rows are left alone.
+    // The one-second tick: tells the views which running rows among first..last now read
+    // another time-active text than they were last given. Past a minute the text changes once a
+    // minute, so most ticks repaint nothing. Stopped rows are left alone.
     void refreshTimeActive(int first, int last);
 
 private:
@@ -45,4 +47,6 @@ private:
     const Clock& m_clock;
     TimeActiveFormatter m_timeFormatter;
     QList<TrackedApp> m_rows;
+    // The time-active text each record's row was last given, by record.
+    mutable QHash<QUuid, QString> m_shownTimeActive;
 };

@@ -114,8 +114,9 @@ private Q_SLOTS:
         QVERIFY(canRelaunch(2));
     }
 
-    // The tick touches only the running rows of the range it is given, and reads the clock.
-    void refreshesVisibleRunningRows() {
+    // The tick tells the views of the running rows in its range whose time-active text is no
+    // longer the one they were given: past a minute, once a minute. Stopped rows are left alone.
+    void refreshesRunningRowsWhoseTextChanged() {
         PanelFixture fixture;
         Monitor& monitor =
             fixture.start({PanelFixture::app(10, "a", 8), PanelFixture::app(11, "b", 9),
@@ -124,16 +125,35 @@ private Q_SLOTS:
         fixture.workspace.quit(12);
         fixture.settle();
         QCOMPARE(rowNames(model), (QStringList{"D", "C", "B", "A"}));
+        const auto timeActive = [&model](int row) {
+            return model.data(model.index(row), HistoryListModel::TimeActiveRole);
+        };
         fixture.clock.set(PanelFixture::at(12, 5).addSecs(12));
-        QCOMPARE(model.data(model.index(0), HistoryListModel::TimeActiveRole).toString(),
-                 QStringLiteral("1 hr, 5 min"));
-        QVERIFY(!model.data(model.index(1), HistoryListModel::TimeActiveRole).isValid());
+        QCOMPARE(timeActive(0).toString(), QStringLiteral("1 hr, 5 min"));
+        QVERIFY(!timeActive(1).isValid());
 
         QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
+        const auto changedRows = [&changes] {
+            QList<int> rows;
+            for (const QList<QVariant>& change : std::as_const(changes)) {
+                rows.append(change.at(0).value<QModelIndex>().row());
+            }
+            changes.clear();
+            return rows;
+        };
+        // Row 0 still reads what it was given; row 2 was never given a text; row 3 is outside.
         model.refreshTimeActive(0, 2);
-        QCOMPARE(changes.size(), 2);
-        QCOMPARE(changes.at(0).at(0).value<QModelIndex>().row(), 0);
-        QCOMPARE(changes.at(1).at(0).value<QModelIndex>().row(), 2);
+        QCOMPARE(changedRows(), QList<int>{2});
+        QCOMPARE(timeActive(2).toString(), QStringLiteral("3 hr, 5 min"));
+
+        fixture.clock.set(PanelFixture::at(12, 5).addSecs(42));
+        model.refreshTimeActive(0, 3);
+        QCOMPARE(changedRows(), QList<int>{3});  // only the row never shown
+        timeActive(3);
+
+        fixture.clock.set(PanelFixture::at(12, 6).addSecs(1));
+        model.refreshTimeActive(0, 3);
+        QCOMPARE(changedRows(), (QList<int>{0, 2, 3}));
     }
 };
 
