@@ -30,7 +30,8 @@
 // desktop entries, matching, helper folding, exit watching, systemd units, launching, reveal and
 // icons. A workspace hands in the managed top-level windows (setWindows) and asks for a rescan
 // when they changed; processes that exit, units that come and go, installed entries that change
-// and a rescan every kRescanInterval update the list by themselves, the first three through one
+// and, without a systemd user manager to announce new application units, a rescan every
+// kRescanInterval update the list by themselves, the first three through one
 // rescan per kMinRescanGap at most, however many arrive. Every change of the list is announced
 // whole (applicationsChanged); a rescan that finds the same list announces nothing. Main thread
 // only.
@@ -91,6 +92,8 @@ private:
     void addWindowIcons(ApplicationProcesses::Result& scan);
     void watchExits();
     void handleExit(qint32 pid);
+    // Looks every kRescanInterval only while no user manager announces application units.
+    void followUnits(bool announced);
 
     WindowIconReader m_readWindowIcon;
     ProcReader m_proc;
