@@ -1,6 +1,7 @@
 // The tour's window as the X server shows it, in a light and a dark palette: one size on every
 // page, each page's accent washing the top of the window, and a screenshot of every page saved
 // in the test's folder (intro-<palette>-<page>.png) for a person to look at.
+#include "DarkPalette.h"
 #include "FakeLaunchAtLogin.h"
 #include "X11Probe.h"
 #include "intro/IntroductionView.h"
@@ -15,20 +16,6 @@
 
 namespace {
 using Page = IntroductionPage;
-
-QPalette darkPalette() {
-    QPalette dark;
-    dark.setColor(QPalette::Window, QColor(0x2b, 0x2b, 0x2b));
-    dark.setColor(QPalette::Base, QColor(0x1e, 0x1e, 0x1e));
-    dark.setColor(QPalette::Button, QColor(0x3a, 0x3a, 0x3a));
-    for (const QPalette::ColorRole role :
-         {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
-        dark.setColor(role, QColor(0xee, 0xee, 0xee));
-    }
-    dark.setColor(QPalette::PlaceholderText, QColor(0x9a, 0x9a, 0x9a));
-    dark.setColor(QPalette::Highlight, QColor(0x3d, 0x7e, 0xff));
-    return dark;
-}
 
 QString pageName(Page page) {
     switch (page) {

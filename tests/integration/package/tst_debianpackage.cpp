@@ -72,7 +72,8 @@ private Q_SLOTS:
             QVERIFY2(depends.contains(QLatin1String(library)), qPrintable(depends));
         }
         // ...and the plugins no linker sees.
-        for (const char* plugin : {"libqt6svg6,", "libqt6gui6,", "libqt6network6,"}) {
+        for (const char* plugin :
+             {"libqt6svg6,", "libqt6gui6,", "libqt6network6,", "qt6-wayland,"}) {
             QVERIFY2(depends.contains(QLatin1String(plugin)), qPrintable(depends));
         }
         const QString recommends = controlField(deb, QStringLiteral("Recommends"));

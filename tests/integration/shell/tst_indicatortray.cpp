@@ -106,17 +106,22 @@ int menuItemId(const IndicatorApplication& application, const QString& label) {
     root.beginStructure();
     root >> id >> properties;
     root.beginArray();
-    while (!root.atEnd()) {
+    int found = -1;
+    while (!root.atEnd() && found == -1) {
         QDBusVariant child;
         root >> child;
         const QDBusArgument item = child.variant().value<QDBusArgument>();
         item.beginStructure();
         item >> id >> properties;
+        // Every begin has its end: an unfinished one leaks its demarshaller.
+        item.endStructure();
         if (properties.value(QStringLiteral("label")).toString() == label) {
-            return id;
+            found = id;
         }
     }
-    return -1;
+    root.endArray();
+    root.endStructure();
+    return found;
 }
 
 // The test window's icon colour (x11-test-window --icon).

@@ -1,3 +1,4 @@
+#include "DarkPalette.h"
 #include "ErrorLogCapture.h"
 #include "PanelFixture.h"
 #include "common/BundleInfo.h"
@@ -446,17 +447,7 @@ private Q_SLOTS:
         view.show();
         const QString folder = qEnvironmentVariable("QUORVANE_TEST_TMP", QDir::tempPath());
         QVERIFY(view.grab().save(folder + QStringLiteral("/panel.png")));
-        QPalette dark;
-        dark.setColor(QPalette::Window, QColor(0x2b, 0x2b, 0x2b));
-        dark.setColor(QPalette::Base, QColor(0x1e, 0x1e, 0x1e));
-        dark.setColor(QPalette::Button, QColor(0x3a, 0x3a, 0x3a));
-        for (const QPalette::ColorRole role :
-             {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
-            dark.setColor(role, QColor(0xee, 0xee, 0xee));
-        }
-        dark.setColor(QPalette::PlaceholderText, QColor(0x9a, 0x9a, 0x9a));
-        dark.setColor(QPalette::Highlight, QColor(0x3d, 0x7e, 0xff));
-        view.setPalette(dark);
+        view.setPalette(darkPalette());
         view.listView()->setCurrentIndex(view.listModel()->index(1));
         view.listView()->setFocus();
         QVERIFY(view.grab().save(folder + QStringLiteral("/panel-dark.png")));
