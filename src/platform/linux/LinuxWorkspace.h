@@ -1,10 +1,8 @@
 #pragma once
 
+#include "platform/linux/CoalescingTrigger.h"
 #include "platform/linux/LinuxApplications.h"
 #include "tracking/Workspace.h"
-
-#include <QElapsedTimer>
-#include <QTimer>
 
 #include <chrono>
 
@@ -39,12 +37,12 @@ protected:
     void scheduleRefresh();
     // Runs refresh() now, in place of any scheduled one.
     void refreshNow();
-    void cancelRefresh() { m_refreshTimer.stop(); }
+    // Drops a scheduled refresh: the window source has gone away.
+    void cancelRefresh() { m_refresh.cancel(); }
     // Re-reads the windows, hands them on and rescans the applications.
     virtual void refresh() = 0;
 
 private:
     LinuxApplications m_applications;
-    QTimer m_refreshTimer;
-    QElapsedTimer m_sinceRefresh;
+    CoalescingTrigger m_refresh;
 };
