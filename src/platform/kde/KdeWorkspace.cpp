@@ -7,11 +7,6 @@
 #include <algorithm>
 
 namespace {
-bool sameInstance(const RunningApplication& a, const RunningApplication& b) {
-    return a.processIdentifier == b.processIdentifier &&
-           (a.processIdentifier >= 0 || a.bundleIdentifier == b.bundleIdentifier);
-}
-
 std::optional<QString> unlessEmpty(const QString& text) {
     return text.isEmpty() ? std::nullopt : std::optional<QString>(text);
 }
@@ -117,11 +112,7 @@ void KdeWorkspace::handleActivation(bool mayWait) {
         }
         return;
     }
-    if (m_activated && sameInstance(*m_activated, *application)) {
-        return;
-    }
-    m_activated = application;
-    Q_EMIT applicationActivated(*application);
+    announceActivation(*application);
 }
 
 void KdeWorkspace::handleRemoved(const QString& id) {

@@ -2,15 +2,15 @@
 // windows with chosen app ids, xterm on Xwayland, desktop entries in a private XDG_DATA_HOME that
 // is also the only data dir; the focus moved through KWin's own Walk Through Windows shortcut
 // and window runner, windows closed through the runner.
-#include "ApplicationFolders.h"
 #include "KWinTestClients.h"
 #include "ManualClock.h"
-#include "WorkspaceEvents.h"
+#include "WaylandSessionTests.h"
 #include "platform/WorkspaceFactory.h"
 #include "platform/kde/KWinScript.h"
 #include "platform/kde/KWinWindowReports.h"
 #include "platform/kde/KdeWorkspace.h"
 #include "platform/x11/X11Workspace.h"
+#include "services/Log.h"
 #include "services/Preferences.h"
 #include "tracking/Monitor.h"
 
@@ -25,7 +25,7 @@
 #include <unistd.h>
 
 namespace {
-using namespace WorkspaceEvents;
+using namespace WaylandSessionTests;
 
 QDBusMessage scriptingCall(const QString& method) {
     return QDBusMessage::createMethodCall(QStringLiteral("org.kde.KWin"),
@@ -74,18 +74,7 @@ void KdeWorkspaceTest::initTestCase() {
                  KdeWorkspace::canTrack(QDBusConnection::sessionBus()),
              "run through headless-kwin.sh");
     qputenv("XDG_DATA_DIRS", qgetenv("XDG_DATA_HOME"));
-    // No entry runs the test window's program, so its process is an application only through
-    // its window.
-    QVERIFY(ApplicationFolders::writeEntry(QStringLiteral("qv.test.Notes"),
-                                           QStringLiteral("Name=Test Notes\nExec=env qvnotes\n")));
-    QVERIFY(ApplicationFolders::writeEntry(
-        QStringLiteral("qv.test.Viewer"), QStringLiteral("Name=Test Viewer\nExec=env qvviewer\n")));
-    QVERIFY(ApplicationFolders::writeEntry(
-        QStringLiteral("qv.test.Editor"),
-        QStringLiteral("Name=Test Editor\nExec=env qveditor\nStartupWMClass=QvEditor\n")));
-    QVERIFY(ApplicationFolders::writeEntry(
-        QStringLiteral("qv.test.Xterm"),
-        QStringLiteral("Name=Test Xterm\nExec=env qvxterm\nStartupWMClass=QvXterm\n")));
+    QVERIFY(writeApplications());
 }
 
 void KdeWorkspaceTest::cleanup() {
@@ -228,16 +217,25 @@ void KdeWorkspaceTest::refusesCallsFromOtherConnections() {
         {QStringLiteral("ActivationCleared"), {}},
         {QStringLiteral("NoSuchMethod"), {}},
     };
+    QList<LogEntry> errors;
+    Log::setSink([&errors](const LogEntry& entry) {
+        if (entry.level == LogLevel::Error) {
+            errors.append(entry);
+        }
+    });
     for (const auto& [method, arguments] : calls) {
         const QDBusMessage reply = callOurs(method, arguments);
         QCOMPARE(reply.type(), QDBusMessage::ErrorMessage);
         QCOMPARE(reply.errorName(), QStringLiteral("org.freedesktop.DBus.Error.AccessDenied"));
     }
+    Log::setSink({});
+    // Logged, once for the sender however often it calls.
+    QCOMPARE(errors.size(), 1);
+    QVERIFY(errors.first().message.contains(foreign.baseService()));
     QDBusConnection::disconnectFromBus(QStringLiteral("foreign"));
 
     // Nothing of it took: the windows, the list and the window in front are KWin's alone.
     QCoreApplication::processEvents();
-    QTest::qWait(0);
     QVERIFY(log.events.isEmpty());
     QVERIFY(find(workspace.runningApplications(), notes));
     QVERIFY(!find(workspace.runningApplications(), ::getpid()));

@@ -4,7 +4,7 @@
 #include "ApplicationFolders.h"
 #include "ManualClock.h"
 #include "SwayTestClients.h"
-#include "WorkspaceEvents.h"
+#include "WaylandSessionTests.h"
 #include "platform/WorkspaceFactory.h"
 #include "platform/wayland/WaylandConnection.h"
 #include "platform/wayland/WaylandWorkspace.h"
@@ -24,7 +24,7 @@
 #include <unistd.h>
 
 namespace {
-using namespace WorkspaceEvents;
+using namespace WaylandSessionTests;
 
 // The workspace on the session's sway; with `ipc` false it is not told sway's IPC socket.
 std::unique_ptr<WaylandWorkspace> makeWorkspace(bool ipc = true) {
@@ -91,17 +91,7 @@ void WaylandWorkspaceTest::initTestCase() {
     QVERIFY(QFile::copy(QStandardPaths::findExecutable(QStringLiteral("foot")), m_footCopy));
     QVERIFY(QFile::setPermissions(m_footCopy, QFile::ReadOwner | QFile::ExeOwner));
 
-    // No entry runs foot itself, so a foot process is an application only through its window.
-    QVERIFY(ApplicationFolders::writeEntry(QStringLiteral("qv.test.Notes"),
-                                           QStringLiteral("Name=Test Notes\nExec=env qvnotes\n")));
-    QVERIFY(ApplicationFolders::writeEntry(
-        QStringLiteral("qv.test.Viewer"), QStringLiteral("Name=Test Viewer\nExec=env qvviewer\n")));
-    QVERIFY(ApplicationFolders::writeEntry(
-        QStringLiteral("qv.test.Editor"),
-        QStringLiteral("Name=Test Editor\nExec=env qveditor\nStartupWMClass=QvEditor\n")));
-    QVERIFY(ApplicationFolders::writeEntry(
-        QStringLiteral("qv.test.Xterm"),
-        QStringLiteral("Name=Test Xterm\nExec=env qvxterm\nStartupWMClass=QvXterm\n")));
+    QVERIFY(writeApplications());
     QVERIFY(ApplicationFolders::writeEntry(QStringLiteral("qv.test.Loner"),
                                            QStringLiteral("Name=Test Loner\nExec=env qvloner\n")));
     QVERIFY(ApplicationFolders::writeEntry(

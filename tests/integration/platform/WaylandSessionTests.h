@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ApplicationFolders.h"
 #include "tracking/Monitor.h"
 #include "tracking/Workspace.h"
 
@@ -9,8 +10,26 @@
 
 #include <optional>
 
-// What the Wayland session tests read off a workspace and the history it feeds.
-namespace WorkspaceEvents {
+// What the Wayland session tests share: their applications' desktop entries, and what they read
+// off a workspace and the history it feeds.
+namespace WaylandSessionTests {
+// The entries every session test installs. None runs the test clients' programs, so a client
+// is an application only through its window: by its app id as a desktop ID (Notes, Viewer), or
+// by its app id or X11 class as a StartupWMClass (Editor, Xterm).
+inline bool writeApplications() {
+    return ApplicationFolders::writeEntry(QStringLiteral("qv.test.Notes"),
+                                          QStringLiteral("Name=Test Notes\nExec=env qvnotes\n")) &&
+           ApplicationFolders::writeEntry(
+               QStringLiteral("qv.test.Viewer"),
+               QStringLiteral("Name=Test Viewer\nExec=env qvviewer\n")) &&
+           ApplicationFolders::writeEntry(
+               QStringLiteral("qv.test.Editor"),
+               QStringLiteral("Name=Test Editor\nExec=env qveditor\nStartupWMClass=QvEditor\n")) &&
+           ApplicationFolders::writeEntry(
+               QStringLiteral("qv.test.Xterm"),
+               QStringLiteral("Name=Test Xterm\nExec=env qvxterm\nStartupWMClass=QvXterm\n"));
+}
+
 inline std::optional<RunningApplication> find(const QList<RunningApplication>& list, qint32 pid) {
     for (const RunningApplication& app : list) {
         if (app.processIdentifier == pid) {
@@ -70,4 +89,4 @@ public:
     QList<QList<RunningApplication>> lists;
     QList<RunningApplication> activated;
 };
-}  // namespace WorkspaceEvents
+}  // namespace WaylandSessionTests
