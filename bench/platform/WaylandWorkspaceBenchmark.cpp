@@ -187,6 +187,11 @@ int main(int argc, char** argv) {
         return 1;
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // No desktop entries at all: the system's foot.desktop would make the 20 terminals one
+    // application, and a switch between them no change of the frontmost record.
+    QTemporaryDir noEntries;
+    qputenv("XDG_DATA_DIRS", QFile::encodeName(noEntries.path()));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(noEntries.path()));
     if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) {
         qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
     }

@@ -23,6 +23,8 @@ public:
     void request();
     // The work was just done by other means: a pending run is dropped and the gap starts anew.
     void markRun();
+    // A pending run is dropped; the gap since the last run stands.
+    void cancel() { m_timer.stop(); }
     bool isPending() const { return m_timer.isActive(); }
 
 private:

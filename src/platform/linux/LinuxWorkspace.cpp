@@ -1,13 +1,13 @@
 #include "platform/linux/LinuxWorkspace.h"
 
-#include <algorithm>
+#include <utility>
 
 LinuxWorkspace::LinuxWorkspace(LinuxApplications::WindowIconReader readWindowIcon, QObject* parent)
-    : Workspace(parent), m_applications(std::move(readWindowIcon)) {
+    : Workspace(parent),
+      m_applications(std::move(readWindowIcon)),
+      m_refresh(kMinRefreshGap, [this] { refresh(); }) {
     connect(&m_applications, &LinuxApplications::applicationsChanged, this,
             &Workspace::runningApplicationsChanged);
-    m_refreshTimer.setSingleShot(true);
-    connect(&m_refreshTimer, &QTimer::timeout, this, &LinuxWorkspace::refreshNow);
 }
 
 LinuxWorkspace::~LinuxWorkspace() = default;
@@ -33,16 +33,20 @@ bool LinuxWorkspace::openURL(const QUrl& url) {
 }
 
 void LinuxWorkspace::scheduleRefresh() {
-    if (m_refreshTimer.isActive()) {
-        return;
-    }
-    const qint64 gap = kMinRefreshGap.count();
-    const qint64 since = m_sinceRefresh.isValid() ? m_sinceRefresh.elapsed() : gap;
-    m_refreshTimer.start(int(std::clamp<qint64>(gap - since, 0, gap)));
+    m_refresh.request();
 }
 
 void LinuxWorkspace::refreshNow() {
-    m_refreshTimer.stop();
-    m_sinceRefresh.start();
+    m_refresh.markRun();
     refresh();
+}
+
+void LinuxWorkspace::announceActivation(const RunningApplication& application) {
+    if (m_activated && m_activated->processIdentifier == application.processIdentifier &&
+        (application.processIdentifier >= 0 ||
+         m_activated->bundleIdentifier == application.bundleIdentifier)) {
+        return;
+    }
+    m_activated = application;
+    Q_EMIT applicationActivated(application);
 }

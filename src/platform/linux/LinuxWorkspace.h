@@ -1,12 +1,11 @@
 #pragma once
 
+#include "platform/linux/CoalescingTrigger.h"
 #include "platform/linux/LinuxApplications.h"
 #include "tracking/Workspace.h"
 
-#include <QElapsedTimer>
-#include <QTimer>
-
 #include <chrono>
+#include <optional>
 
 // What the workspace of every Linux session shares, whatever shows the windows: the application
 // layer answers the list, launches, reveals, icons and web addresses, and window-list changes
@@ -39,12 +38,16 @@ protected:
     void scheduleRefresh();
     // Runs refresh() now, in place of any scheduled one.
     void refreshNow();
-    void cancelRefresh() { m_refreshTimer.stop(); }
+    // Drops a scheduled refresh: the window source has gone away.
+    void cancelRefresh() { m_refresh.cancel(); }
     // Re-reads the windows, hands them on and rescans the applications.
     virtual void refresh() = 0;
+    // Announces the application in front, unless it is the one announced last (the same
+    // process, or for an application without one the same bundle): a repeat is no activation.
+    void announceActivation(const RunningApplication& application);
 
 private:
     LinuxApplications m_applications;
-    QTimer m_refreshTimer;
-    QElapsedTimer m_sinceRefresh;
+    CoalescingTrigger m_refresh;
+    std::optional<RunningApplication> m_activated;
 };

@@ -14,16 +14,14 @@ constexpr int kMaxTransientDepth = 8;
 }  // namespace
 
 X11Workspace::X11Workspace(std::unique_ptr<XcbConnection> connection, QObject* parent)
-    : Workspace(parent),
+    // The icon reader is first called when the windows are read, once m_windows exists.
+    : LinuxWorkspace(
+          [this](quint64 window) { return m_windows.icon(static_cast<xcb_window_t>(window)); },
+          parent),
       m_connection(std::move(connection)),
       m_windows(*m_connection),
-      m_applications(
-          [this](quint64 window) { return m_windows.icon(static_cast<xcb_window_t>(window)); }),
-      m_refresh(kMinRefreshGap, [this] { refreshNow(); }),
       m_activeWindowCheck(std::chrono::milliseconds(0), [this] { handleActiveWindow(); }) {
     connect(m_connection.get(), &XcbConnection::eventReceived, this, &X11Workspace::handleEvent);
-    connect(&m_applications, &LinuxApplications::applicationsChanged, this,
-            &Workspace::runningApplicationsChanged);
 
     if (xcb_connection_t* c = m_connection->connection()) {
         const quint32 mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
@@ -32,10 +30,10 @@ X11Workspace::X11Workspace(std::unique_ptr<XcbConnection> connection, QObject* p
     }
     m_windowManager = m_windows.supportingWmCheck();
     refreshWindows();
-    m_applications.rescan();
+    applications().rescan();
     if (const auto active = m_windows.activeWindow(); active && *active != XCB_WINDOW_NONE) {
         if (const auto window = windowFor(*active); window && window->pid) {
-            m_frontmostPid = m_applications.applicationPid(*window->pid);
+            m_frontmostPid = applications().applicationPid(*window->pid);
             m_activatedPid = m_frontmostPid;
         }
     }
@@ -43,28 +41,8 @@ X11Workspace::X11Workspace(std::unique_ptr<XcbConnection> connection, QObject* p
 
 X11Workspace::~X11Workspace() = default;
 
-QList<RunningApplication> X11Workspace::runningApplications() const {
-    return m_applications.applications();
-}
-
 std::optional<RunningApplication> X11Workspace::frontmostApplication() const {
-    return m_applications.application(m_frontmostPid);
-}
-
-void X11Workspace::openApplication(const QUrl& bundleURL, LaunchCompletion completion) {
-    m_applications.launch(bundleURL, std::move(completion));
-}
-
-bool X11Workspace::activateFileViewerSelecting(const QList<QUrl>& urls) {
-    return m_applications.reveal(urls);
-}
-
-QIcon X11Workspace::iconForApplication(const QString& bundleIdentifier) const {
-    return m_applications.iconForApplication(bundleIdentifier);
-}
-
-bool X11Workspace::openURL(const QUrl& url) {
-    return m_applications.openURL(url);
+    return applications().application(m_frontmostPid);
 }
 
 void X11Workspace::handleEvent(const xcb_generic_event_t* event) {
@@ -76,7 +54,7 @@ void X11Workspace::handleEvent(const xcb_generic_event_t* event) {
         return;
     }
     if (notify->atom == m_connection->atom("_NET_CLIENT_LIST")) {
-        m_refresh.request();
+        scheduleRefresh();
     } else if (notify->atom == m_connection->atom("_NET_ACTIVE_WINDOW")) {
         m_activeWindowCheck.request();
     } else if (notify->atom == m_connection->atom("_NET_SUPPORTING_WM_CHECK")) {
@@ -84,10 +62,9 @@ void X11Workspace::handleEvent(const xcb_generic_event_t* event) {
     }
 }
 
-void X11Workspace::refreshNow() {
-    m_refresh.markRun();
+void X11Workspace::refresh() {
     refreshWindows();
-    m_applications.rescan();
+    applications().rescan();
     if (std::exchange(m_activationPending, false)) {
         handleActiveWindow(false);
     }
@@ -123,7 +100,7 @@ void X11Workspace::refreshWindows() {
     for (const X11Windows::Window& window : std::as_const(m_clientWindows)) {
         facts.append(window);
     }
-    m_applications.setWindows(facts);
+    applications().setWindows(facts);
 }
 
 // Without X-Resource a window names its own pid; init or a kernel thread in front would be a lie.
@@ -149,12 +126,12 @@ void X11Workspace::handleActiveWindow(bool mayWait) {
         m_frontmostPid = -1;
         return;
     }
-    const qint32 pid = window->pid ? m_applications.applicationPid(*window->pid) : -1;
+    const qint32 pid = window->pid ? applications().applicationPid(*window->pid) : -1;
     if (pid < 0 && window->pid && mayWait) {
         // A window that just appeared: its application joins the list, at the next refresh,
         // before it is activated.
         m_activationPending = true;
-        m_refresh.request();
+        scheduleRefresh();
         return;
     }
     if (pid < 0) {
@@ -166,7 +143,7 @@ void X11Workspace::handleActiveWindow(bool mayWait) {
         return;
     }
     m_activatedPid = pid;
-    if (const auto app = m_applications.application(pid)) {
+    if (const auto app = applications().application(pid)) {
         Q_EMIT applicationActivated(*app);
     }
 }

@@ -1,28 +1,27 @@
 #pragma once
 
 #include "platform/linux/CoalescingTrigger.h"
-#include "platform/linux/LinuxApplications.h"
+#include "platform/linux/LinuxWorkspace.h"
+#include "platform/linux/ProcReader.h"
 #include "platform/x11/X11Windows.h"
-#include "tracking/Workspace.h"
 
 #include <QHash>
 
 #include <xcb/xcb.h>
 
-#include <chrono>
 #include <memory>
 
 class XcbConnection;
 
 // The workspace of an X11 session (or of Xwayland's clients on a Wayland session): a window
-// source over LinuxApplications, which keeps the list of application processes. Event-driven:
-// the root's _NET_CLIENT_LIST and _NET_ACTIVE_WINDOW changes arrive as PropertyNotify on our own
-// connection; exits, windowless launches and the periodic rescan are LinuxApplications' own. The
-// running list is the user's application processes together with what their windows say. A list
-// change is always published, whole, before the activation that needs it. A window manager that
-// restarts, or a session without _NET_ACTIVE_WINDOW for a while, only pauses activations; a lost X
-// connection leaves the last list in place and stops tracking.
-class X11Workspace : public Workspace {
+// source over the Linux application layer, which keeps the list of application processes.
+// Event-driven: the root's _NET_CLIENT_LIST and _NET_ACTIVE_WINDOW changes arrive as PropertyNotify
+// on our own connection; exits, windowless launches and the periodic rescan are LinuxApplications'
+// own. The running list is the user's application processes together with what their windows say. A
+// list change is always published, whole, before the activation that needs it. A window manager
+// that restarts, or a session without _NET_ACTIVE_WINDOW for a while, only pauses activations; a
+// lost X connection leaves the last list in place and stops tracking.
+class X11Workspace : public LinuxWorkspace {
     Q_OBJECT
 
 public:
@@ -30,22 +29,12 @@ public:
     explicit X11Workspace(std::unique_ptr<XcbConnection> connection, QObject* parent = nullptr);
     ~X11Workspace() override;
 
-    QList<RunningApplication> runningApplications() const override;
     std::optional<RunningApplication> frontmostApplication() const override;
-    void openApplication(const QUrl& bundleURL, LaunchCompletion completion) override;
-    bool activateFileViewerSelecting(const QList<QUrl>& urls) override;
-    QIcon iconForApplication(const QString& bundleIdentifier) const override;
-    bool openURL(const QUrl& url) override;
-
-    // Window-list changes are taken together: one refresh at once when the last was longer ago,
-    // else one when this much has passed since it. A storm of windows then costs a few refreshes
-    // a second instead of one per window.
-    static constexpr std::chrono::milliseconds kMinRefreshGap{100};
 
 private:
     void handleEvent(const xcb_generic_event_t* event);
     // Re-reads the windows and rescans the applications, then settles a pending activation.
-    void refreshNow();
+    void refresh() override;
     // Re-reads _NET_CLIENT_LIST and the windows that joined it, and hands them on.
     void refreshWindows();
     // The windows, with any pid they claim but cannot own taken away.
@@ -61,9 +50,7 @@ private:
 
     std::unique_ptr<XcbConnection> m_connection;
     X11Windows m_windows;
-    LinuxApplications m_applications;
     ProcReader m_proc;
-    CoalescingTrigger m_refresh;
     // _NET_ACTIVE_WINDOW is read once per event-loop turn, however many changes it went through.
     CoalescingTrigger m_activeWindowCheck;
     bool m_activationPending = false;
