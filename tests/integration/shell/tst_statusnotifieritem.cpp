@@ -309,7 +309,8 @@ private Q_SLOTS:
 
     // Hosts that draw only icon names (the Ayatana and MATE indicators) find the icon as a file
     // in the item's icon folder. Every new look has a new name in a new folder, announced first,
-    // so hosts that cache by name or by folder contents redraw; the look before is removed.
+    // so hosts that cache by name or by folder contents redraw; the look before is removed. An
+    // unchanged look costs the host nothing.
     void iconFileForHostsThatDrawOnlyNames() {
         QString privateFolder;
         {
@@ -334,10 +335,12 @@ private Q_SLOTS:
                  {Look{QColor(0x12, 0x34, 0x56), true}, Look{QColor(0x12, 0x34, 0x56), false},
                   Look{QColor(0xab, 0xcd, 0xef), true}}) {
                 tray.setIcon(solidIcon(look.colour));
+                // The same look again is not sent again; the next new one shows that nothing
+                // went out for it meanwhile.
                 if (look.isNew) {
-                    expectedSignals << QStringLiteral("NewIconThemePath");
+                    expectedSignals << QStringLiteral("NewIconThemePath")
+                                    << QStringLiteral("NewIcon");
                 }
-                expectedSignals << QStringLiteral("NewIcon");
                 QTRY_COMPARE(log.names, expectedSignals);
                 const QString name = itemProperty(QStringLiteral("IconName")).toString();
                 const QString folder = itemProperty(QStringLiteral("IconThemePath")).toString();
