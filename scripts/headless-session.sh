@@ -83,61 +83,9 @@ log() { echo "headless-session: $*" >&2; }
 # shellcheck source=session-processes.sh
 source "$(dirname "$0")/session-processes.sh"
 
-teardown() {
-    local status=$?
-    trap - EXIT INT TERM HUP
-    set +e
-    [ -n "$command_pid" ] && stop_pids "$command_pid"
-    # Clients and helpers first, the bus and the X server last, so nothing complains on the way.
-    local pids=() reversed=() i
-    mapfile -t pids < <(marked_pids)
-    local filtered=()
-    for i in "${pids[@]}"; do
-        [[ " ${started_pids[*]} " == *" $i "* ]] || filtered+=("$i")
-    done
-    stop_pids "${filtered[@]}"
-    for ((i = ${#started_pids[@]} - 1; i >= 0; i--)); do reversed+=("${started_pids[i]}"); done
-    stop_pids "${reversed[@]}"
-    # A second look: something may have been activated while the rest went down.
-    mapfile -t pids < <(marked_pids)
-    stop_pids "${pids[@]}"
-    wait 2>/dev/null
-    rm -rf "$session_tmp"
-    exit "$status"
-}
-trap teardown EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM
-trap 'exit 129' HUP
+install_teardown
 
-# Polls `check` every 50 ms until it succeeds or the timeout passes.
-wait_until() {
-    local what=$1
-    shift
-    local deadline=$((SECONDS + timeout_seconds)) pid
-    while ! "$@" >/dev/null 2>&1; do
-        if [ "$SECONDS" -ge "$deadline" ]; then
-            log "timed out after ${timeout_seconds}s waiting for $what"
-            return 1
-        fi
-        for pid in "${started_pids[@]}"; do
-            if [ -z "$(living "$pid")" ]; then
-                log "a session process ($pid) ended while waiting for $what"
-                return 1
-            fi
-        done
-        sleep 0.05
-    done
-}
-
-for var in XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME XDG_RUNTIME_DIR; do
-    if [ -z "${!var:-}" ]; then
-        folder=$session_tmp/$(echo "${var#XDG_}" | tr 'A-Z' 'a-z' | sed 's/_home$//; s/_dir$//')
-        mkdir -p "$folder"
-        export "$var=$folder"
-    fi
-done
-chmod 0700 "$XDG_RUNTIME_DIR"
+default_folders XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME XDG_RUNTIME_DIR
 
 # The X server. -displayfd writes the number it chose once it accepts connections.
 display_file=$session_tmp/display
@@ -275,12 +223,4 @@ case "$tray" in
         ;;
 esac
 
-# The command runs in the background so a signal to this script tears the session down at once.
-"$@" &
-command_pid=$!
-set +e
-wait "$command_pid"
-status=$?
-set -e
-command_pid=
-exit "$status"
+run_command "$@"

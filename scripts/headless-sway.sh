@@ -53,59 +53,16 @@ if [ "$(id -u)" -eq 0 ]; then
 fi
 
 command_pid=
-sway_pid=
+started_pids=()
 
 log() { echo "headless-sway: $*" >&2; }
 
 # shellcheck source=session-processes.sh
 source "$(dirname "$0")/session-processes.sh"
 
-teardown() {
-    local status=$? pids=() others=() i
-    trap - EXIT INT TERM HUP
-    set +e
-    [ -n "$command_pid" ] && stop_pids "$command_pid"
-    # Clients first, sway last.
-    mapfile -t pids < <(marked_pids)
-    for i in "${pids[@]}"; do [ "$i" = "$sway_pid" ] || others+=("$i"); done
-    stop_pids "${others[@]}"
-    [ -n "$sway_pid" ] && stop_pids "$sway_pid"
-    mapfile -t pids < <(marked_pids)
-    stop_pids "${pids[@]}"
-    wait 2>/dev/null
-    rm -rf "$session_tmp"
-    exit "$status"
-}
-trap teardown EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM
-trap 'exit 129' HUP
+install_teardown
 
-wait_until() {
-    local what=$1
-    shift
-    local deadline=$((SECONDS + timeout_seconds))
-    while ! "$@" >/dev/null 2>&1; do
-        if [ "$SECONDS" -ge "$deadline" ]; then
-            log "timed out after ${timeout_seconds}s waiting for $what"
-            return 1
-        fi
-        if [ -n "$sway_pid" ] && [ -z "$(living "$sway_pid")" ]; then
-            log "sway ended while waiting for $what"
-            return 1
-        fi
-        sleep 0.05
-    done
-}
-
-for var in XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME XDG_RUNTIME_DIR HOME; do
-    if [ -z "${!var:-}" ]; then
-        folder=$session_tmp/$(echo "${var#XDG_}" | tr 'A-Z' 'a-z' | sed 's/_home$//; s/_dir$//')
-        "${as_user[@]}" mkdir -p "$folder"
-        export "$var=$folder"
-    fi
-done
-chmod 0700 "$XDG_RUNTIME_DIR"
+default_folders XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME XDG_RUNTIME_DIR HOME
 
 if [ -z "$config" ]; then
     config=$session_tmp/sway.config
@@ -126,7 +83,7 @@ fi
 export WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman
 unset WAYLAND_DISPLAY SWAYSOCK DISPLAY
 "${as_user[@]}" sway --config "$config" >"$session_tmp/sway.log" 2>&1 &
-sway_pid=$!
+started_pids+=("$!")
 
 ipc_socket() { compgen -G "$XDG_RUNTIME_DIR/sway-ipc.*.sock"; }
 wait_until "sway's IPC socket" ipc_socket || { cat "$session_tmp/sway.log" >&2; exit 1; }
@@ -147,11 +104,4 @@ done
 [[ $WAYLAND_DISPLAY == /* ]] || export WAYLAND_DISPLAY=$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY
 [ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || export DBUS_SESSION_BUS_ADDRESS=disabled:
 
-"${as_user[@]}" "$@" &
-command_pid=$!
-set +e
-wait "$command_pid"
-status=$?
-set -e
-command_pid=
-exit "$status"
+run_command "${as_user[@]}" "$@"

@@ -1,11 +1,13 @@
 #include "platform/WorkspaceFactory.h"
 
+#include "platform/kde/KdeWorkspace.h"
 #include "platform/wayland/WaylandConnection.h"
 #include "platform/wayland/WaylandWorkspace.h"
 #include "platform/x11/X11Workspace.h"
 #include "platform/x11/XcbConnection.h"
 #include "services/Log.h"
 
+#include <QDBusConnection>
 #include <QDir>
 
 #include <cstdio>
@@ -33,10 +35,30 @@ QString missingBackend(const QProcessEnvironment& environment) {
     }
     if (desktops.contains(QStringLiteral("KDE"), Qt::CaseInsensitive)) {
         return QStringLiteral(
-            "KDE Wayland session: KWin lists its windows to no other application, and Quorvane's "
-            "KWin script does not exist yet; only applications with Xwayland windows are seen");
+            "KDE Wayland session: KWin does not run Quorvane's KWin script (org.kde.KWin does not "
+            "answer on the session bus, or refused it); only applications with Xwayland windows "
+            "are seen");
     }
     return {};
+}
+bool isKdeDesktop(const QProcessEnvironment& environment) {
+    return environment.value(QStringLiteral("XDG_CURRENT_DESKTOP"))
+        .split(u':', Qt::SkipEmptyParts)
+        .contains(QStringLiteral("KDE"), Qt::CaseInsensitive);
+}
+
+// Plasma's Wayland session, where KWin answers on the session bus and runs our script.
+std::unique_ptr<Workspace> kdeWorkspace() {
+    const QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!KdeWorkspace::canTrack(bus)) {
+        return nullptr;
+    }
+    auto workspace = std::make_unique<KdeWorkspace>(bus);
+    if (!workspace->isTracking()) {
+        logError(QStringLiteral("KWin did not run Quorvane's script: %1").arg(workspace->error()));
+        return nullptr;
+    }
+    return workspace;
 }
 }  // namespace
 
@@ -50,6 +72,11 @@ std::unique_ptr<Workspace> createWorkspace(QString& error, const QProcessEnviron
         if (WaylandWorkspace::canTrack(*connection)) {
             return std::make_unique<WaylandWorkspace>(
                 std::move(connection), environment.value(QStringLiteral("SWAYSOCK")));
+        }
+    }
+    if (!socket.isEmpty() && isKdeDesktop(environment)) {
+        if (auto workspace = kdeWorkspace()) {
+            return workspace;
         }
     }
     const QString missing = wayland ? missingBackend(environment) : QString();

@@ -128,6 +128,13 @@ std::optional<DesktopEntry> ApplicationMatcher::byWindow(const WindowIdentity& w
         }
     }
     for (const auto& wmClass : {windows.wmClassInstance, windows.wmClass}) {
+        if (wmClass) {
+            if (auto entry = m_entries.entryForStartupWMClassIgnoringCase(*wmClass)) {
+                return entry;
+            }
+        }
+    }
+    for (const auto& wmClass : {windows.wmClassInstance, windows.wmClass}) {
         if (wmClass && !wmClass->contains(u'/')) {
             if (auto entry = m_entries.entryIgnoringCase(*wmClass)) {
                 return entry;

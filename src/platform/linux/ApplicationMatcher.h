@@ -16,11 +16,12 @@ class ProcReader;
 
 // Decides which installed application a process is, and describes it as a RunningApplication.
 // The matching order: Flatpak/Snap identity; the window's own identity (_GTK_APPLICATION_ID,
-// _KDE_NET_WM_DESKTOP_FILE, WM_CLASS instance then class against StartupWMClass, then against
-// desktop IDs ignoring case); the systemd unit of its cgroup, which names only the unit's main
-// process or a process running the entry's own program (a program started from a terminal is
-// not the terminal); GIO_LAUNCHED_DESKTOP_FILE when GIO_LAUNCHED_DESKTOP_FILE_PID is this pid;
-// its executable against TryExec/Exec, never for interpreters. Every text is sanitised.
+// _KDE_NET_WM_DESKTOP_FILE, WM_CLASS instance then class against StartupWMClass, then the same
+// ignoring case, then against desktop IDs ignoring case); the systemd unit of its cgroup, which
+// names only the unit's main process or a process running the entry's own program (a program
+// started from a terminal is not the terminal); GIO_LAUNCHED_DESKTOP_FILE when
+// GIO_LAUNCHED_DESKTOP_FILE_PID is this pid; its executable against TryExec/Exec, never for
+// interpreters. Every text is sanitised.
 class ApplicationMatcher {
 public:
     ApplicationMatcher(const ProcReader& proc, const DesktopEntries& entries,

@@ -14,6 +14,7 @@ struct DesktopEntries::Index {
     QHash<QString, DesktopEntry> byId;
     QHash<QString, QString> idByFoldedId;
     QHash<QString, QString> idByWMClass;
+    QHash<QString, QString> idByFoldedWMClass;
     QHash<QString, QStringList> idsByExecutable;
 };
 
@@ -141,6 +142,10 @@ void DesktopEntries::rebuild() {
         if (!entry.startupWMClass.isEmpty() && !index->idByWMClass.contains(entry.startupWMClass)) {
             index->idByWMClass.insert(entry.startupWMClass, id);
         }
+        const QString foldedClass = entry.startupWMClass.toCaseFolded();
+        if (!foldedClass.isEmpty() && !index->idByFoldedWMClass.contains(foldedClass)) {
+            index->idByFoldedWMClass.insert(foldedClass, id);
+        }
         for (const QString& program : entry.executables) {
             index->idsByExecutable[program].append(id);
         }
@@ -167,6 +172,15 @@ std::optional<DesktopEntry> DesktopEntries::entryIgnoringCase(const QString& id)
 std::optional<DesktopEntry> DesktopEntries::entryForStartupWMClass(const QString& wmClass) const {
     const auto it = m_index->idByWMClass.constFind(wmClass);
     if (wmClass.isEmpty() || it == m_index->idByWMClass.cend()) {
+        return std::nullopt;
+    }
+    return entry(*it);
+}
+
+std::optional<DesktopEntry> DesktopEntries::entryForStartupWMClassIgnoringCase(
+    const QString& wmClass) const {
+    const auto it = m_index->idByFoldedWMClass.constFind(wmClass.toCaseFolded());
+    if (wmClass.isEmpty() || it == m_index->idByFoldedWMClass.cend()) {
         return std::nullopt;
     }
     return entry(*it);

@@ -29,6 +29,8 @@ public:
     std::optional<DesktopEntry> entryIgnoringCase(const QString& id) const;
     // By StartupWMClass, compared exactly, as the Desktop Entry Specification defines the key.
     std::optional<DesktopEntry> entryForStartupWMClass(const QString& wmClass) const;
+    // By StartupWMClass, ignoring case: KWin reports the class of an X11 window in lower case.
+    std::optional<DesktopEntry> entryForStartupWMClassIgnoringCase(const QString& wmClass) const;
     // By the program a process runs (its exe, or argv[0] resolved in PATH). Never answers for
     // interpreters and wrappers, and nothing when several entries claim the program and none
     // is named after it.

@@ -40,3 +40,13 @@ void LinuxWorkspace::refreshNow() {
     m_refresh.markRun();
     refresh();
 }
+
+void LinuxWorkspace::announceActivation(const RunningApplication& application) {
+    if (m_activated && m_activated->processIdentifier == application.processIdentifier &&
+        (application.processIdentifier >= 0 ||
+         m_activated->bundleIdentifier == application.bundleIdentifier)) {
+        return;
+    }
+    m_activated = application;
+    Q_EMIT applicationActivated(application);
+}

@@ -5,6 +5,7 @@
 #include "tracking/Workspace.h"
 
 #include <chrono>
+#include <optional>
 
 // What the workspace of every Linux session shares, whatever shows the windows: the application
 // layer answers the list, launches, reveals, icons and web addresses, and window-list changes
@@ -41,8 +42,12 @@ protected:
     void cancelRefresh() { m_refresh.cancel(); }
     // Re-reads the windows, hands them on and rescans the applications.
     virtual void refresh() = 0;
+    // Announces the application in front, unless it is the one announced last (the same
+    // process, or for an application without one the same bundle): a repeat is no activation.
+    void announceActivation(const RunningApplication& application);
 
 private:
     LinuxApplications m_applications;
     CoalescingTrigger m_refresh;
+    std::optional<RunningApplication> m_activated;
 };

@@ -9,11 +9,6 @@
 #include <utility>
 
 namespace {
-bool sameInstance(const RunningApplication& a, const RunningApplication& b) {
-    return a.processIdentifier == b.processIdentifier &&
-           (a.processIdentifier >= 0 || a.bundleIdentifier == b.bundleIdentifier);
-}
-
 bool sameFacts(const QList<WindowFacts>& a, const QList<WindowFacts>& b) {
     return std::equal(
         a.cbegin(), a.cend(), b.cbegin(), b.cend(), [](const WindowFacts& x, const WindowFacts& y) {
@@ -113,11 +108,7 @@ void WaylandWorkspace::handleActivation(bool mayWait) {
         return;
     }
     m_frontmostWindow = active->id;
-    if (m_activated && sameInstance(*m_activated, *application)) {
-        return;
-    }
-    m_activated = application;
-    Q_EMIT applicationActivated(*application);
+    announceActivation(*application);
 }
 
 std::optional<RunningApplication> WaylandWorkspace::applicationFor(

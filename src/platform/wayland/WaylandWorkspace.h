@@ -51,6 +51,4 @@ private:
 
     QList<WindowFacts> m_windows;
     quint64 m_frontmostWindow = 0;
-    // The application of the last activation, so a repeat of it is not another one.
-    std::optional<RunningApplication> m_activated;
 };

@@ -257,6 +257,9 @@ private Q_SLOTS:
             << 104 << std::optional<WindowIdentity>() << id("org.example.Terminal");
         QTest::newRow("WM_CLASS class as desktop ID, any case")
             << 204 << window(QStringLiteral("unknown"), QStringLiteral("VIEWER")) << id("viewer");
+        QTest::newRow("StartupWMClass in lower case, as KWin reports X11 classes")
+            << 204 << window(QStringLiteral("unknown"), QStringLiteral("examplebrowser"))
+            << id("org.example.Browser");
         QTest::newRow("instance before class")
             << 204 << window(QStringLiteral("ExampleBrowser"), QStringLiteral("ExEdit"))
             << id("org.example.Browser");

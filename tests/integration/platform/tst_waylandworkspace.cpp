@@ -4,6 +4,7 @@
 #include "ApplicationFolders.h"
 #include "ManualClock.h"
 #include "SwayTestClients.h"
+#include "WaylandSessionTests.h"
 #include "platform/WorkspaceFactory.h"
 #include "platform/wayland/WaylandConnection.h"
 #include "platform/wayland/WaylandWorkspace.h"
@@ -23,24 +24,7 @@
 #include <unistd.h>
 
 namespace {
-std::optional<RunningApplication> find(const QList<RunningApplication>& list, qint32 pid) {
-    for (const RunningApplication& app : list) {
-        if (app.processIdentifier == pid) {
-            return app;
-        }
-    }
-    return std::nullopt;
-}
-
-std::optional<RunningApplication> findBundle(const QList<RunningApplication>& list,
-                                             const QString& bundleIdentifier) {
-    for (const RunningApplication& app : list) {
-        if (app.bundleIdentifier == bundleIdentifier) {
-            return app;
-        }
-    }
-    return std::nullopt;
-}
+using namespace WaylandSessionTests;
 
 // The workspace on the session's sway; with `ipc` false it is not told sway's IPC socket.
 std::unique_ptr<WaylandWorkspace> makeWorkspace(bool ipc = true) {
@@ -52,50 +36,9 @@ std::unique_ptr<WaylandWorkspace> makeWorkspace(bool ipc = true) {
                                               ipc ? qEnvironmentVariable("SWAYSOCK") : QString());
 }
 
-std::optional<TrackedApp> record(const Monitor& monitor, const QString& stableKey) {
-    for (const TrackedApp& app : monitor.processes()) {
-        if (app.stableKey == stableKey) {
-            return app;
-        }
-    }
-    return std::nullopt;
-}
-
-bool stopped(const Monitor& monitor, const QString& stableKey) {
-    const auto app = record(monitor, stableKey);
-    return app && !app->running;
-}
-
 QString criteria(const QString& appId) {
     return QStringLiteral("[app_id=\"^%1$\"]").arg(QRegularExpression::escape(appId));
 }
-
-// Both workspace signals in the order they arrive: "list" and "activate:PID:BUNDLE".
-class EventLog : public QObject {
-public:
-    explicit EventLog(Workspace& workspace) {
-        connect(&workspace, &Workspace::runningApplicationsChanged, this,
-                [this](const QList<RunningApplication>& list) {
-                    events.append(QStringLiteral("list"));
-                    lists.append(list);
-                });
-        connect(&workspace, &Workspace::applicationActivated, this,
-                [this](const RunningApplication& app) {
-                    events.append(QStringLiteral("activate:%1").arg(app.processIdentifier));
-                    activated.append(app);
-                });
-    }
-    QList<qint32> activatedPids() const {
-        QList<qint32> pids;
-        for (const RunningApplication& app : activated) {
-            pids.append(app.processIdentifier);
-        }
-        return pids;
-    }
-    QStringList events;
-    QList<QList<RunningApplication>> lists;
-    QList<RunningApplication> activated;
-};
 
 // What one call writes on stderr.
 template <typename Call>
@@ -148,17 +91,7 @@ void WaylandWorkspaceTest::initTestCase() {
     QVERIFY(QFile::copy(QStandardPaths::findExecutable(QStringLiteral("foot")), m_footCopy));
     QVERIFY(QFile::setPermissions(m_footCopy, QFile::ReadOwner | QFile::ExeOwner));
 
-    // No entry runs foot itself, so a foot process is an application only through its window.
-    QVERIFY(ApplicationFolders::writeEntry(QStringLiteral("qv.test.Notes"),
-                                           QStringLiteral("Name=Test Notes\nExec=env qvnotes\n")));
-    QVERIFY(ApplicationFolders::writeEntry(
-        QStringLiteral("qv.test.Viewer"), QStringLiteral("Name=Test Viewer\nExec=env qvviewer\n")));
-    QVERIFY(ApplicationFolders::writeEntry(
-        QStringLiteral("qv.test.Editor"),
-        QStringLiteral("Name=Test Editor\nExec=env qveditor\nStartupWMClass=QvEditor\n")));
-    QVERIFY(ApplicationFolders::writeEntry(
-        QStringLiteral("qv.test.Xterm"),
-        QStringLiteral("Name=Test Xterm\nExec=env qvxterm\nStartupWMClass=QvXterm\n")));
+    QVERIFY(writeApplications());
     QVERIFY(ApplicationFolders::writeEntry(QStringLiteral("qv.test.Loner"),
                                            QStringLiteral("Name=Test Loner\nExec=env qvloner\n")));
     QVERIFY(ApplicationFolders::writeEntry(
@@ -393,11 +326,12 @@ void WaylandWorkspaceTest::choosesTheWorkspaceForTheSession_data() {
            "Quorvane's GNOME Shell extension does not exist yet; only applications with "
            "Xwayland windows are seen"
         << true;
-    QTest::newRow("KDE: what is missing")
+    QTest::newRow("KDE without KWin on the bus: what is missing")
         << none << true << "KDE"
         << "x11"
-        << "KDE Wayland session: KWin lists its windows to no other application, and Quorvane's "
-           "KWin script does not exist yet; only applications with Xwayland windows are seen"
+        << "KDE Wayland session: KWin does not run Quorvane's KWin script (org.kde.KWin does "
+           "not answer on the session bus, or refused it); only applications with Xwayland "
+           "windows are seen"
         << true;
     QTest::newRow("nothing") << none << false << "sway" << QString()
                              << "Quorvane needs Xwayland on this Wayland session, and no X "

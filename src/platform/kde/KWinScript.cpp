@@ -1,0 +1,149 @@
+#include "platform/kde/KWinScript.h"
+
+#include "services/Log.h"
+
+#include <QDBusMessage>
+#include <QDBusReply>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+
+// Resources compiled into a static library are only linked in when something refers to them.
+static void initKWinResources() {
+    Q_INIT_RESOURCE(kwin);
+}
+
+namespace {
+constexpr int kCallTimeoutMs = 5000;
+
+QString kwinService() {
+    return QStringLiteral("org.kde.KWin");
+}
+
+QDBusMessage scriptingCall(const QString& method) {
+    return QDBusMessage::createMethodCall(kwinService(), QStringLiteral("/Scripting"),
+                                          QStringLiteral("org.kde.kwin.Scripting"), method);
+}
+
+// Where the runtime folder is not set or not ours, nothing is written: never into /tmp.
+QString runtimeFolder() {
+    const QString folder = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    return QDir::isAbsolutePath(folder) && QFileInfo(folder).isDir() ? folder : QString();
+}
+}  // namespace
+
+KWinScript::KWinScript(const QDBusConnection& bus) : m_bus(bus) {}
+
+KWinScript::~KWinScript() {
+    stop();
+}
+
+QString KWinScript::source(const QString& service, const QString& objectPath,
+                           const QString& interface) {
+    static const QRegularExpression uniqueName(QStringLiteral("^:[0-9]+\\.[0-9]+$"));
+    static const QRegularExpression plainName(QStringLiteral("^[A-Za-z0-9_./]+$"));
+    if (!uniqueName.match(service).hasMatch() || !plainName.match(objectPath).hasMatch() ||
+        !plainName.match(interface).hasMatch()) {
+        return {};
+    }
+    static const bool initialised = [] {
+        initKWinResources();
+        return true;
+    }();
+    Q_UNUSED(initialised);
+    QFile file(QStringLiteral(":/kwin/quorvane-windows.js"));
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    return QString::fromUtf8(file.readAll())
+        .replace(QLatin1String("@SERVICE@"), service)
+        .replace(QLatin1String("@PATH@"), objectPath)
+        .replace(QLatin1String("@INTERFACE@"), interface);
+}
+
+bool KWinScript::start(const QString& objectPath, const QString& interface, QString& error) {
+    stop();
+    const QString text = source(m_bus.baseService(), objectPath, interface);
+    const QString parent = runtimeFolder();
+    if (text.isEmpty() || parent.isEmpty()) {
+        error = text.isEmpty() ? QStringLiteral("the KWin script could not be made")
+                               : QStringLiteral(
+                                     "no runtime folder (XDG_RUNTIME_DIR) to write "
+                                     "the KWin script to");
+        return false;
+    }
+    // mkdtemp: a fresh folder only this user can read and write.
+    auto folder = std::make_unique<QTemporaryDir>(parent + QStringLiteral("/quorvane-kwin-XXXXXX"));
+    const QString path = folder->filePath(QStringLiteral("quorvane-windows.js"));
+    QSaveFile file(path);
+    if (!folder->isValid() || !file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 ||
+        !file.commit()) {
+        error = QStringLiteral("the KWin script could not be written to %1").arg(parent);
+        return false;
+    }
+
+    // A watcher of a run that ended without unloading it would refuse ours its name.
+    unload();
+    QDBusMessage load = scriptingCall(QStringLiteral("loadScript"));
+    load << path << QString::fromLatin1(kPluginName);
+    const QDBusReply<int> id = m_bus.call(load, QDBus::Block, kCallTimeoutMs);
+    if (!id.isValid() || id.value() < 0) {
+        error = id.isValid()
+                    ? QStringLiteral("KWin did not load the script")
+                    : QStringLiteral("KWin did not load the script: %1").arg(id.error().message());
+        return false;
+    }
+    if (!run(id.value(), error)) {
+        unload();
+        return false;
+    }
+    m_folder = std::move(folder);
+    m_running = true;
+    return true;
+}
+
+bool KWinScript::run(int id, QString& error) const {
+    // Plasma 6 keeps the script objects under /Scripting, Plasma 5 at the root.
+    QString lastError;
+    for (const QString& path :
+         {QStringLiteral("/Scripting/Script%1").arg(id), QStringLiteral("/%1").arg(id)}) {
+        const QDBusMessage reply = m_bus.call(
+            QDBusMessage::createMethodCall(
+                kwinService(), path, QStringLiteral("org.kde.kwin.Script"), QStringLiteral("run")),
+            QDBus::Block, kCallTimeoutMs);
+        if (reply.type() == QDBusMessage::ReplyMessage) {
+            return true;
+        }
+        lastError = reply.errorMessage();
+        if (reply.errorName() != QLatin1String("org.freedesktop.DBus.Error.UnknownObject")) {
+            break;
+        }
+    }
+    error = QStringLiteral("KWin did not run the script: %1").arg(lastError);
+    return false;
+}
+
+void KWinScript::forget() {
+    m_running = false;
+    m_folder.reset();
+}
+
+void KWinScript::stop() {
+    if (!m_running) {
+        return;
+    }
+    m_running = false;
+    if (!unload()) {
+        logError(QStringLiteral("KWin did not unload Quorvane's script"));
+    }
+    m_folder.reset();
+}
+
+bool KWinScript::unload() const {
+    QDBusMessage call = scriptingCall(QStringLiteral("unloadScript"));
+    call << QString::fromLatin1(kPluginName);
+    const QDBusReply<bool> unloaded = m_bus.call(call, QDBus::Block, kCallTimeoutMs);
+    return unloaded.isValid() && unloaded.value();
+}

@@ -1,0 +1,147 @@
+#include "platform/kde/KdeWorkspace.h"
+
+#include "services/Log.h"
+
+#include <QDBusConnectionInterface>
+
+#include <algorithm>
+
+namespace {
+std::optional<QString> unlessEmpty(const QString& text) {
+    return text.isEmpty() ? std::nullopt : std::optional<QString>(text);
+}
+
+WindowFacts factsOf(const KWinWindow& window, quint64 id) {
+    WindowFacts facts;
+    facts.id = id;
+    facts.pid = window.pid;
+    // KWin's desktop file name is the Wayland app id, or what an X11 window names itself by.
+    facts.desktopFile = unlessEmpty(window.desktopFileName);
+    facts.instanceName = unlessEmpty(window.resourceName);
+    facts.className = unlessEmpty(window.resourceClass);
+    facts.skipTaskbar = window.skipTaskbar;
+    return facts;
+}
+
+bool sameFacts(const WindowFacts& a, const WindowFacts& b) {
+    return a.pid == b.pid && a.desktopFile == b.desktopFile && a.instanceName == b.instanceName &&
+           a.className == b.className && a.skipTaskbar == b.skipTaskbar;
+}
+}  // namespace
+
+KdeWorkspace::KdeWorkspace(const QDBusConnection& bus, QObject* parent)
+    : LinuxWorkspace({}, parent), m_bus(bus), m_reports(bus), m_script(bus) {
+    connect(&m_reports, &KWinWindowReports::windowAdded, this, &KdeWorkspace::handleWindow);
+    connect(&m_reports, &KWinWindowReports::windowActivated, this, &KdeWorkspace::handleActivated);
+    // Between two windows, or the focus on a panel: nothing is in front, nothing activated.
+    connect(&m_reports, &KWinWindowReports::activationCleared, this,
+            [this] { m_frontmostWindow = 0; });
+    connect(&m_reports, &KWinWindowReports::windowRemoved, this, &KdeWorkspace::handleRemoved);
+    connect(&m_reports, &KWinWindowReports::kwinChanged, this, &KdeWorkspace::handleKWinChanged);
+    startScript();
+    // Nobody listens yet: the processes are only taken note of; the windows follow.
+    refresh();
+}
+
+KdeWorkspace::~KdeWorkspace() = default;
+
+bool KdeWorkspace::canTrack(const QDBusConnection& bus) {
+    return bus.isConnected() && bus.interface()->isServiceRegistered(
+                                    QString::fromLatin1(KWinWindowReports::kKWinService));
+}
+
+std::optional<RunningApplication> KdeWorkspace::frontmostApplication() const {
+    if (m_frontmostWindow == 0) {
+        return std::nullopt;
+    }
+    return applications().applicationOfWindow(m_frontmostWindow);
+}
+
+void KdeWorkspace::startScript() {
+    m_error.clear();
+    if (!m_reports.isExported()) {
+        m_error = QStringLiteral("Quorvane's object for KWin could not be put on the session bus");
+        return;
+    }
+    m_script.start(QString::fromLatin1(KWinWindowReports::kObjectPath),
+                   QString::fromLatin1(KWinWindowReports::kInterface), m_error);
+}
+
+void KdeWorkspace::refresh() {
+    QList<WindowFacts> windows = m_windows.values();
+    std::sort(windows.begin(), windows.end(),
+              [](const WindowFacts& a, const WindowFacts& b) { return a.id < b.id; });
+    applications().setWindows(windows);
+    applications().rescan();
+    handleActivation(false);
+}
+
+void KdeWorkspace::handleWindow(const KWinWindow& window) {
+    auto known = m_windows.find(window.id);
+    if (known == m_windows.end()) {
+        if (m_windows.size() >= kMaxWindows) {
+            return;
+        }
+        known = m_windows.insert(window.id, factsOf(window, ++m_lastWindowNumber));
+    } else {
+        const WindowFacts facts = factsOf(window, known->id);
+        if (sameFacts(facts, *known)) {
+            return;
+        }
+        *known = facts;
+    }
+    scheduleRefresh();
+}
+
+void KdeWorkspace::handleActivated(const KWinWindow& window) {
+    handleWindow(window);
+    m_frontmostWindow = m_windows.value(window.id).id;
+    handleActivation();
+}
+
+void KdeWorkspace::handleActivation(bool mayWait) {
+    if (m_frontmostWindow == 0) {
+        return;
+    }
+    const auto application = applications().applicationOfWindow(m_frontmostWindow);
+    if (!application) {
+        // A window that just appeared: its application joins the list, at the next refresh,
+        // before it is activated.
+        if (mayWait) {
+            scheduleRefresh();
+        }
+        return;
+    }
+    announceActivation(*application);
+}
+
+void KdeWorkspace::handleRemoved(const QString& id) {
+    const auto removed = m_windows.find(id);
+    if (removed == m_windows.end()) {
+        return;
+    }
+    if (removed->id == m_frontmostWindow) {
+        m_frontmostWindow = 0;
+    }
+    m_windows.erase(removed);
+    scheduleRefresh();
+}
+
+void KdeWorkspace::handleKWinChanged() {
+    // The windows and the script went with the KWin that had them.
+    m_script.forget();
+    m_windows.clear();
+    m_frontmostWindow = 0;
+    scheduleRefresh();
+    if (m_reports.kwinConnection().isEmpty()) {
+        logError(
+            QStringLiteral("KWin left the session bus: windows are not tracked until it "
+                           "comes back"));
+        return;
+    }
+    startScript();
+    if (!m_error.isEmpty()) {
+        logError(QStringLiteral("KWin came back, but Quorvane could not track its windows: %1")
+                     .arg(m_error));
+    }
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "platform/kde/KWinScript.h"
+#include "platform/kde/KWinWindowReports.h"
+#include "platform/linux/LinuxWorkspace.h"
+
+#include <QDBusConnection>
+#include <QHash>
+
+// The workspace of a KDE Plasma Wayland session: KWin lists its windows to no other client, so
+// Quorvane's own KWin script reports them (on start, then every addition, activation and
+// removal) to a private object only KWin may call. Each window's pid is KWin's, from the
+// kernel; its desktop file name, then its class, name its application through the shared Linux
+// layer, as on X11. A list change is always published, whole, before the activation that needs
+// it. When KWin leaves the bus tracking pauses with the last list; when it comes back the script
+// is loaded again.
+class KdeWorkspace : public LinuxWorkspace {
+    Q_OBJECT
+
+public:
+    explicit KdeWorkspace(const QDBusConnection& bus, QObject* parent = nullptr);
+    ~KdeWorkspace() override;
+
+    // Whether KWin answers on this bus.
+    static bool canTrack(const QDBusConnection& bus);
+    // Whether the script runs and reports to us; when it does not, `error()` says why.
+    bool isTracking() const { return m_script.isRunning(); }
+    QString error() const { return m_error; }
+
+    std::optional<RunningApplication> frontmostApplication() const override;
+
+    // A misbehaving KWin cannot make the list grow without end.
+    static constexpr qsizetype kMaxWindows = 4096;
+
+private:
+    void startScript();
+    void refresh() override;
+    void handleWindow(const KWinWindow& window);
+    void handleActivated(const KWinWindow& window);
+    void handleRemoved(const QString& id);
+    void handleKWinChanged();
+    // An activation of a window whose application is not listed yet waits for a refresh,
+    // unless `mayWait` is false.
+    void handleActivation(bool mayWait = true);
+
+    QDBusConnection m_bus;
+    KWinWindowReports m_reports;
+    KWinScript m_script;
+    QString m_error;
+
+    // KWin's window ids → our window facts (whose ids are ours, counted from 1).
+    QHash<QString, WindowFacts> m_windows;
+    quint64 m_lastWindowNumber = 0;
+    quint64 m_frontmostWindow = 0;
+};

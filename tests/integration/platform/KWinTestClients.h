@@ -1,0 +1,40 @@
+#pragma once
+
+#include "SwayTestClients.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// The clients one test starts on the headless KWin of headless-kwin.sh: small Wayland windows
+// with chosen app ids and titles, xterm on Xwayland. KWin's own interfaces tell when a window is
+// there (its window runner finds it by title) and switch the focus (its Walk Through Windows
+// shortcut, or the runner's activation of one window). Everything still running is stopped and
+// reaped by stopAll() and the destructor.
+class KWinTestClients {
+public:
+    // A Wayland window; its pid once KWin shows it, -1 when it did not within 10 s.
+    qint32 startWindow(const QString& appId, const QString& title);
+    // An xterm of this class and title on Xwayland, as startWindow.
+    qint32 startXterm(const QString& wmClass, const QString& title);
+    void stopAll() { m_processes.stopAll(); }
+
+    // KWin's id of the window with exactly this title, when it manages one.
+    static std::optional<QString> windowWithTitle(const QString& title);
+    // Activates the window with this title, as choosing it in KRunner does.
+    static bool activate(const QString& title);
+    // Closes the window with this title, as its close button does.
+    static bool close(const QString& title);
+    // Switches to the window that was in front before, as Alt+Tab does.
+    static bool walkThroughWindows();
+
+private:
+    // One of the window runner's actions (0 activate, 1 close) on the window with this title.
+    static bool runOnWindow(int action, const QString& title);
+    qint32 startAndWaitForWindow(const QString& program, const QStringList& arguments,
+                                 const QString& title);
+
+    // Started and stopped as the sway tests do theirs.
+    SwayTestClients m_processes;
+};

@@ -1,0 +1,311 @@
+// The KDE Plasma workspace on a real headless KWin brought up by headless-kwin.sh: small Qt
+// windows with chosen app ids, xterm on Xwayland, desktop entries in a private XDG_DATA_HOME that
+// is also the only data dir; the focus moved through KWin's own Walk Through Windows shortcut
+// and window runner, windows closed through the runner.
+#include "KWinTestClients.h"
+#include "ManualClock.h"
+#include "WaylandSessionTests.h"
+#include "platform/WorkspaceFactory.h"
+#include "platform/kde/KWinScript.h"
+#include "platform/kde/KWinWindowReports.h"
+#include "platform/kde/KdeWorkspace.h"
+#include "platform/x11/X11Workspace.h"
+#include "services/Log.h"
+#include "services/Preferences.h"
+#include "tracking/Monitor.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusReply>
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <unistd.h>
+
+namespace {
+using namespace WaylandSessionTests;
+
+QDBusMessage scriptingCall(const QString& method) {
+    return QDBusMessage::createMethodCall(QStringLiteral("org.kde.KWin"),
+                                          QStringLiteral("/Scripting"),
+                                          QStringLiteral("org.kde.kwin.Scripting"), method);
+}
+
+bool ourScriptLoaded() {
+    QDBusMessage call = scriptingCall(QStringLiteral("isScriptLoaded"));
+    call << QString::fromLatin1(KWinScript::kPluginName);
+    const QDBusReply<bool> loaded = QDBusConnection::sessionBus().call(call);
+    return loaded.isValid() && loaded.value();
+}
+
+QStringList scriptFolders() {
+    return QDir(qEnvironmentVariable("XDG_RUNTIME_DIR"))
+        .entryList({QStringLiteral("quorvane-kwin-*")}, QDir::Dirs | QDir::NoDotAndDotDot);
+}
+
+bool inFront(const Workspace& workspace, qint32 pid) {
+    const auto front = workspace.frontmostApplication();
+    return front && front->processIdentifier == pid;
+}
+}  // namespace
+
+class KdeWorkspaceTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanup();
+    void matchesEachWindowToItsApplication_data();
+    void matchesEachWindowToItsApplication();
+    void listsTheWindowsThereAtStartAndFollowsTheFocus();
+    void refusesCallsFromOtherConnections();
+    void replacesAStaleScriptAndUnloadsItsOwn();
+    void choosesTheWorkspaceForTheSession_data();
+    void choosesTheWorkspaceForTheSession();
+
+private:
+    KWinTestClients m_clients;
+};
+
+void KdeWorkspaceTest::initTestCase() {
+    QVERIFY2(!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+                 KdeWorkspace::canTrack(QDBusConnection::sessionBus()),
+             "run through headless-kwin.sh");
+    qputenv("XDG_DATA_DIRS", qgetenv("XDG_DATA_HOME"));
+    QVERIFY(writeApplications());
+}
+
+void KdeWorkspaceTest::cleanup() {
+    m_clients.stopAll();
+}
+
+void KdeWorkspaceTest::matchesEachWindowToItsApplication_data() {
+    QTest::addColumn<QString>("client");
+    QTest::addColumn<QString>("appId");
+    QTest::addColumn<QString>("bundleIdentifier");
+    QTest::addColumn<QString>("name");
+
+    QTest::newRow("desktop file name") << "wayland"
+                                       << "qv.test.Notes"
+                                       << "qv.test.Notes"
+                                       << "Test Notes";
+    QTest::newRow("class against StartupWMClass") << "wayland"
+                                                  << "QvEditor"
+                                                  << "qv.test.Editor"
+                                                  << "Test Editor";
+    QTest::newRow("no entry: named after its program")
+        << "wayland"
+        << "qv-nothing" << QString() << "wayland-test-window";
+    QTest::newRow("Xwayland client, its class in KWin's lower case") << "xterm"
+                                                                     << "QvXterm"
+                                                                     << "qv.test.Xterm"
+                                                                     << "Test Xterm";
+}
+
+void KdeWorkspaceTest::matchesEachWindowToItsApplication() {
+    QFETCH(QString, client);
+    QFETCH(QString, appId);
+    QFETCH(QString, bundleIdentifier);
+    QFETCH(QString, name);
+
+    KdeWorkspace workspace(QDBusConnection::sessionBus());
+    QVERIFY2(workspace.isTracking(), qPrintable(workspace.error()));
+    const QString title = QStringLiteral("Window of ") + appId;
+    const qint32 pid = client == QLatin1String("xterm") ? m_clients.startXterm(appId, title)
+                                                        : m_clients.startWindow(appId, title);
+    QVERIFY(pid > 0);
+    // The pid is KWin's, which it has from the kernel: the very process we started.
+    QTRY_VERIFY_WITH_TIMEOUT(find(workspace.runningApplications(), pid), 10000);
+    const RunningApplication app = *find(workspace.runningApplications(), pid);
+    QCOMPARE(app.bundleIdentifier.value_or(QString()), bundleIdentifier);
+    QCOMPARE(app.localizedName.value_or(QString()), name);
+    QCOMPARE(app.activationPolicy, ActivationPolicy::Regular);
+    // A new window takes the focus in KWin.
+    QTRY_VERIFY_WITH_TIMEOUT(inFront(workspace, pid), 10000);
+}
+
+void KdeWorkspaceTest::listsTheWindowsThereAtStartAndFollowsTheFocus() {
+    const qint32 notes = m_clients.startWindow(QStringLiteral("qv.test.Notes"), "Notes");
+    const qint32 viewer = m_clients.startWindow(QStringLiteral("qv.test.Viewer"), "Viewer");
+    QVERIFY(notes > 0 && viewer > 0);
+
+    // First population, from the script's first report: both listed, with the last one opened
+    // (which KWin focused) in front.
+    KdeWorkspace workspace(QDBusConnection::sessionBus());
+    QVERIFY2(workspace.isTracking(), qPrintable(workspace.error()));
+    QTRY_VERIFY_WITH_TIMEOUT(find(workspace.runningApplications(), notes) &&
+                                 find(workspace.runningApplications(), viewer) &&
+                                 inFront(workspace, viewer),
+                             10000);
+    Preferences preferences(qEnvironmentVariable("XDG_CONFIG_HOME") +
+                            QStringLiteral("/focus.conf"));
+    ManualClock clock;
+    Monitor monitor(workspace, preferences, clock);
+    EventLog log(workspace);
+
+    // Alt+Tab goes back to the window before, and again to the one before that.
+    QVERIFY(KWinTestClients::walkThroughWindows());
+    QTRY_COMPARE_WITH_TIMEOUT(log.activatedPids(), QList<qint32>{notes}, 10000);
+    QCOMPARE(log.activated.last().bundleIdentifier, QStringLiteral("qv.test.Notes"));
+    QVERIFY(KWinTestClients::walkThroughWindows());
+    QTRY_COMPARE_WITH_TIMEOUT(log.activatedPids(), (QList<qint32>{notes, viewer}), 10000);
+    // Activating the window already in front is no activation.
+    QVERIFY(KWinTestClients::activate(QStringLiteral("Viewer")));
+    QVERIFY(KWinTestClients::activate(QStringLiteral("Notes")));
+    QTRY_COMPARE_WITH_TIMEOUT(log.activatedPids(), (QList<qint32>{notes, viewer, notes}), 10000);
+
+    // A new window: its application is listed before it is activated.
+    log.events.clear();
+    const qint32 editor = m_clients.startWindow(QStringLiteral("QvEditor"), "Editor");
+    QVERIFY(editor > 0);
+    QTRY_COMPARE_WITH_TIMEOUT(log.activatedPids().last(), editor, 10000);
+    const qsizetype listed = log.events.indexOf(QStringLiteral("list"));
+    QVERIFY(listed >= 0);
+    QVERIFY(listed < log.events.indexOf(QStringLiteral("activate:%1").arg(editor)));
+    QVERIFY(find(log.lists.first(), editor));
+    QCOMPARE(log.activated.last().bundleIdentifier, QStringLiteral("qv.test.Editor"));
+
+    // Closed: the application leaves the list and its record is stopped; the others stay.
+    // The test window quits with its last window.
+    QVERIFY(KWinTestClients::close(QStringLiteral("Editor")));
+    QTRY_VERIFY_WITH_TIMEOUT(!find(workspace.runningApplications(), editor), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(stopped(monitor, QStringLiteral("qv.test.Editor")), 10000);
+    QVERIFY(record(monitor, QStringLiteral("qv.test.Notes"))->running);
+    QVERIFY(record(monitor, QStringLiteral("qv.test.Viewer"))->running);
+    // The focus went back to a window that was there: that is an activation too.
+    QTRY_VERIFY_WITH_TIMEOUT(log.activatedPids().last() != editor, 10000);
+}
+
+void KdeWorkspaceTest::refusesCallsFromOtherConnections() {
+    const qint32 notes = m_clients.startWindow(QStringLiteral("qv.test.Notes"), "Notes");
+    const qint32 viewer = m_clients.startWindow(QStringLiteral("qv.test.Viewer"), "Viewer");
+    QVERIFY(notes > 0 && viewer > 0);
+    const auto notesWindow = KWinTestClients::windowWithTitle(QStringLiteral("Notes"));
+    QVERIFY(notesWindow);
+    KdeWorkspace workspace(QDBusConnection::sessionBus());
+    QVERIFY(workspace.isTracking());
+    QTRY_VERIFY_WITH_TIMEOUT(
+        find(workspace.runningApplications(), notes) && inFront(workspace, viewer), 10000);
+    EventLog log(workspace);
+
+    // Another client of the same bus, as any program of the session could be.
+    QDBusConnection foreign = QDBusConnection::connectToBus(
+        qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("foreign"));
+    QVERIFY(foreign.isConnected());
+    const auto callOurs = [&foreign](const QString& method, const QVariantList& arguments) {
+        QDBusMessage call = QDBusMessage::createMethodCall(
+            QDBusConnection::sessionBus().baseService(),
+            QString::fromLatin1(KWinWindowReports::kObjectPath),
+            QString::fromLatin1(KWinWindowReports::kInterface), method);
+        call.setArguments(arguments);
+        // Our own connection answers on this thread: wait for it with the event loop running.
+        return foreign.call(call, QDBus::BlockWithGui, 5000);
+    };
+    const QVariantList intruder{QStringLiteral("{2d4b1c39-0c4b-4b1e-9a52-5a0f3c1d9e77}"),
+                                QStringLiteral("qv.test.Viewer"),
+                                QStringLiteral("qv.test.Viewer"),
+                                QStringLiteral("Intruder"),
+                                qint32(::getpid()),
+                                QStringLiteral("qv.test.Viewer"),
+                                false};
+    const QList<std::pair<QString, QVariantList>> calls{
+        {QStringLiteral("WindowActivated"), intruder},
+        {QStringLiteral("WindowAdded"), intruder},
+        {QStringLiteral("WindowRemoved"), {*notesWindow}},
+        {QStringLiteral("ActivationCleared"), {}},
+        {QStringLiteral("NoSuchMethod"), {}},
+    };
+    QList<LogEntry> errors;
+    Log::setSink([&errors](const LogEntry& entry) {
+        if (entry.level == LogLevel::Error) {
+            errors.append(entry);
+        }
+    });
+    for (const auto& [method, arguments] : calls) {
+        const QDBusMessage reply = callOurs(method, arguments);
+        QCOMPARE(reply.type(), QDBusMessage::ErrorMessage);
+        QCOMPARE(reply.errorName(), QStringLiteral("org.freedesktop.DBus.Error.AccessDenied"));
+    }
+    Log::setSink({});
+    // Logged, once for the sender however often it calls.
+    QCOMPARE(errors.size(), 1);
+    QVERIFY(errors.first().message.contains(foreign.baseService()));
+    QDBusConnection::disconnectFromBus(QStringLiteral("foreign"));
+
+    // Nothing of it took: the windows, the list and the window in front are KWin's alone.
+    QCoreApplication::processEvents();
+    QVERIFY(log.events.isEmpty());
+    QVERIFY(find(workspace.runningApplications(), notes));
+    QVERIFY(!find(workspace.runningApplications(), ::getpid()));
+    QVERIFY(inFront(workspace, viewer));
+    // And KWin's own calls still pass.
+    QVERIFY(KWinTestClients::activate(QStringLiteral("Notes")));
+    QTRY_COMPARE_WITH_TIMEOUT(log.activatedPids(), QList<qint32>{notes}, 10000);
+}
+
+void KdeWorkspaceTest::replacesAStaleScriptAndUnloadsItsOwn() {
+    // What a run that crashed leaves behind: a script of ours that calls a bus name now gone.
+    const QString stale =
+        qEnvironmentVariable("QUORVANE_HEADLESS_TMP") + QStringLiteral("/stale.js");
+    {
+        QFile file(stale);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("callDBus(\":1.99999\", \"/gone\", \"gone.Gone\", \"Gone\");\n");
+    }
+    QDBusMessage load = scriptingCall(QStringLiteral("loadScript"));
+    load << stale << QString::fromLatin1(KWinScript::kPluginName);
+    const QDBusReply<int> staleId = QDBusConnection::sessionBus().call(load);
+    QVERIFY(staleId.isValid() && staleId.value() >= 0);
+    QVERIFY(ourScriptLoaded());
+
+    const qint32 notes = m_clients.startWindow(QStringLiteral("qv.test.Notes"), "Notes");
+    QVERIFY(notes > 0);
+    {
+        KdeWorkspace workspace(QDBusConnection::sessionBus());
+        QVERIFY2(workspace.isTracking(), qPrintable(workspace.error()));
+        QTRY_VERIFY_WITH_TIMEOUT(inFront(workspace, notes), 10000);
+        QVERIFY(ourScriptLoaded());
+        QCOMPARE(scriptFolders().size(), 1);
+    }
+    // Gone with the workspace: the script from KWin, its file from the runtime folder.
+    QVERIFY(!ourScriptLoaded());
+    QVERIFY(scriptFolders().isEmpty());
+}
+
+void KdeWorkspaceTest::choosesTheWorkspaceForTheSession_data() {
+    QTest::addColumn<bool>("waylandDisplay");
+    QTest::addColumn<QString>("desktop");
+    QTest::addColumn<QString>("chosen");
+
+    QTest::newRow("Plasma Wayland") << true << "KDE"
+                                    << "kde";
+    QTest::newRow("Plasma Wayland, among other names") << true << "foo:kde"
+                                                       << "kde";
+    QTest::newRow("Plasma on X11") << false << "KDE"
+                                   << "x11";
+    QTest::newRow("another Wayland desktop") << true << "sway"
+                                             << "x11";
+}
+
+void KdeWorkspaceTest::choosesTheWorkspaceForTheSession() {
+    QFETCH(bool, waylandDisplay);
+    QFETCH(QString, desktop);
+    QFETCH(QString, chosen);
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), desktop);
+    if (!waylandDisplay) {
+        environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        environment.remove(QStringLiteral("XDG_SESSION_TYPE"));
+    }
+    QString error;
+    const std::unique_ptr<Workspace> workspace = createWorkspace(error, environment);
+    QVERIFY2(workspace, qPrintable(error));
+    QCOMPARE(bool(qobject_cast<KdeWorkspace*>(workspace.get())), chosen == "kde");
+    QCOMPARE(bool(qobject_cast<X11Workspace*>(workspace.get())), chosen == "x11");
+}
+
+QTEST_MAIN(KdeWorkspaceTest)
+#include "tst_kdeworkspace.moc"
