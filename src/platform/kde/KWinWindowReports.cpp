@@ -83,7 +83,7 @@ bool KWinWindowReports::handleMessage(const QDBusMessage& message, const QDBusCo
                                 ? KWinWindow::fromArguments(message.arguments())
                                 : std::nullopt;
         if (!window) {
-            refuse(message, QDBusError::InvalidArgs, QStringLiteral("Not a window report"));
+            refuseArguments(message, QStringLiteral("Not a window report"));
             return true;
         }
         if (member == QLatin1String("WindowAdded")) {
@@ -95,7 +95,7 @@ bool KWinWindowReports::handleMessage(const QDBusMessage& message, const QDBusCo
         const QString id =
             signature == QLatin1String("s") ? message.arguments().at(0).toString() : QString();
         if (!KWinWindow::isWindowId(id)) {
-            refuse(message, QDBusError::InvalidArgs, QStringLiteral("Not a window id"));
+            refuseArguments(message, QStringLiteral("Not a window id"));
             return true;
         }
         Q_EMIT windowRemoved(id);
@@ -109,6 +109,17 @@ bool KWinWindowReports::handleMessage(const QDBusMessage& message, const QDBusCo
     }
     m_bus.send(message.createReply());
     return true;
+}
+
+void KWinWindowReports::refuseArguments(const QDBusMessage& message, const QString& why) {
+    // A script that does not fit this KWin would send every report so: one entry says it.
+    if (!m_refusedMethods.contains(message.member())) {
+        m_refusedMethods.insert(message.member());
+        logError(QStringLiteral("Refused KWin's %1 (%2, signature \"%3\"); further refusals of it "
+                                "are not logged")
+                     .arg(message.member(), why, message.signature()));
+    }
+    refuse(message, QDBusError::InvalidArgs, why);
 }
 
 void KWinWindowReports::refuse(const QDBusMessage& message, QDBusError::ErrorType type,

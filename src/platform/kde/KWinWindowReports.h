@@ -46,6 +46,7 @@ Q_SIGNALS:
 
 private:
     void refuse(const QDBusMessage& message, QDBusError::ErrorType type, const QString& why);
+    void refuseArguments(const QDBusMessage& message, const QString& why);
 
     QDBusConnection m_bus;
     QDBusServiceWatcher m_watcher;
@@ -53,4 +54,6 @@ private:
     bool m_exported = false;
     // The foreign senders already logged, so a flood of calls is one log entry per sender.
     QSet<QString> m_refusedSenders;
+    // KWin's methods whose refusal was logged.
+    QSet<QString> m_refusedMethods;
 };

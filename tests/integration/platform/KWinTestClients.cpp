@@ -16,6 +16,12 @@ QDBusMessage runnerCall(const QString& method) {
 bool succeeded(const QDBusMessage& reply) {
     return reply.type() == QDBusMessage::ReplyMessage;
 }
+
+QDBusMessage scriptingCall(const QString& method) {
+    return QDBusMessage::createMethodCall(QStringLiteral("org.kde.KWin"),
+                                          QStringLiteral("/Scripting"),
+                                          QStringLiteral("org.kde.kwin.Scripting"), method);
+}
 }  // namespace
 
 qint32 KWinTestClients::startWindow(const QString& appId, const QString& title) {
@@ -95,4 +101,32 @@ bool KWinTestClients::walkThroughWindows() {
         QStringLiteral("org.kde.kglobalaccel.Component"), QStringLiteral("invokeShortcut"));
     invoke << QStringLiteral("Walk Through Windows");
     return succeeded(QDBusConnection::sessionBus().call(invoke, QDBus::Block, 5000));
+}
+
+bool KWinTestClients::runScript(const QString& path, const QString& name) {
+    QDBusMessage load = scriptingCall(QStringLiteral("loadScript"));
+    load << path << name;
+    const QDBusMessage loaded = QDBusConnection::sessionBus().call(load, QDBus::Block, 5000);
+    if (!succeeded(loaded) || loaded.arguments().value(0).toInt() < 0) {
+        return false;
+    }
+    // Plasma 6 keeps its scripts under /Scripting, Plasma 5 at the root.
+    const int id = loaded.arguments().constFirst().toInt();
+    for (const QString& object :
+         {QStringLiteral("/Scripting/Script%1").arg(id), QStringLiteral("/%1").arg(id)}) {
+        const QDBusMessage run = QDBusMessage::createMethodCall(
+            QStringLiteral("org.kde.KWin"), object, QStringLiteral("org.kde.kwin.Script"),
+            QStringLiteral("run"));
+        if (succeeded(QDBusConnection::sessionBus().call(run, QDBus::Block, 5000))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool KWinTestClients::unloadScript(const QString& name) {
+    QDBusMessage unload = scriptingCall(QStringLiteral("unloadScript"));
+    unload << name;
+    const QDBusMessage reply = QDBusConnection::sessionBus().call(unload, QDBus::Block, 5000);
+    return succeeded(reply) && reply.arguments().value(0).toBool();
 }

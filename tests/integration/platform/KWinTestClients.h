@@ -8,7 +8,8 @@
 #include <optional>
 
 // The clients one test starts on the headless KWin of headless-kwin.sh: small Wayland windows
-// with chosen app ids and titles, xterm on Xwayland. KWin's own interfaces tell when a window is
+// with chosen app ids and titles (foot 1.13, which the sway tests use, dies of SIGFPE on KWin's
+// virtual output), xterm on Xwayland. KWin's own interfaces tell when a window is
 // there (its window runner finds it by title) and switch the focus (its Walk Through Windows
 // shortcut, or the runner's activation of one window). Everything still running is stopped and
 // reaped by stopAll() and the destructor.
@@ -28,6 +29,10 @@ public:
     static bool close(const QString& title);
     // Switches to the window that was in front before, as Alt+Tab does.
     static bool walkThroughWindows();
+    // Loads a KWin script of the test's own under this name and runs it; false when KWin did
+    // not. unloadScript takes it away again.
+    static bool runScript(const QString& path, const QString& name);
+    static bool unloadScript(const QString& name);
 
 private:
     // One of the window runner's actions (0 activate, 1 close) on the window with this title.

@@ -61,6 +61,7 @@ private Q_SLOTS:
     void matchesEachWindowToItsApplication();
     void listsTheWindowsThereAtStartAndFollowsTheFocus();
     void refusesCallsFromOtherConnections();
+    void refusesKWinsCallsThatAreNoReports();
     void replacesAStaleScriptAndUnloadsItsOwn();
     void choosesTheWorkspaceForTheSession_data();
     void choosesTheWorkspaceForTheSession();
@@ -243,6 +244,58 @@ void KdeWorkspaceTest::refusesCallsFromOtherConnections() {
     // And KWin's own calls still pass.
     QVERIFY(KWinTestClients::activate(QStringLiteral("Notes")));
     QTRY_COMPARE_WITH_TIMEOUT(log.activatedPids(), QList<qint32>{notes}, 10000);
+}
+
+void KdeWorkspaceTest::refusesKWinsCallsThatAreNoReports() {
+    const qint32 notes = m_clients.startWindow(QStringLiteral("qv.test.Notes"), "Notes");
+    QVERIFY(notes > 0);
+    KdeWorkspace workspace(QDBusConnection::sessionBus());
+    QVERIFY(workspace.isTracking());
+    QTRY_VERIFY_WITH_TIMEOUT(inFront(workspace, notes), 10000);
+    EventLog log(workspace);
+    QStringList errors;
+    Log::setSink([&errors](const LogEntry& entry) {
+        if (entry.level == LogLevel::Error) {
+            errors.append(entry.message);
+        }
+    });
+
+    // A script of the test's own inside KWin, so KWin is the sender: reports of a viewer window
+    // of this very process, each with one thing wrong.
+    const QString path = qEnvironmentVariable("QUORVANE_HEADLESS_TMP") + QStringLiteral("/bad.js");
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral(R"(const s = "%1", p = "%2", i = "%3";
+// Not KWin's kind of id.
+callDBus(s, p, i, "WindowActivated", "../x", "qv.test.Viewer", "v", "V", %4, "qv.test.Viewer", false);
+// The pid as a text.
+callDBus(s, p, i, "WindowActivated", "%5", "qv.test.Viewer", "v", "V", "%4", "qv.test.Viewer", false);
+// One argument short.
+callDBus(s, p, i, "WindowAdded", "%5", "qv.test.Viewer", "v", "V", %4, "qv.test.Viewer");
+// A number for an id.
+callDBus(s, p, i, "WindowRemoved", 5);
+)")
+                       .arg(QDBusConnection::sessionBus().baseService(),
+                            QString::fromLatin1(KWinWindowReports::kObjectPath),
+                            QString::fromLatin1(KWinWindowReports::kInterface),
+                            QString::number(::getpid()),
+                            QStringLiteral("{2d4b1c39-0c4b-4b1e-9a52-5a0f3c1d9e77}"))
+                       .toUtf8());
+    }
+    const QString name = QStringLiteral("quorvane-test-bad-reports");
+    QVERIFY(KWinTestClients::runScript(path, name));
+    // Each method's refusal logged once.
+    QTRY_COMPARE_WITH_TIMEOUT(errors.size(), 3, 10000);
+    Log::setSink({});
+    QVERIFY(KWinTestClients::unloadScript(name));
+    QVERIFY(errors.at(0).contains(QLatin1String("WindowActivated")));
+    QVERIFY(errors.at(1).contains(QLatin1String("WindowAdded")));
+    QVERIFY(errors.at(2).contains(QLatin1String("WindowRemoved")));
+    QVERIFY(log.events.isEmpty());
+    QVERIFY(!find(workspace.runningApplications(), ::getpid()));
+    QVERIFY(find(workspace.runningApplications(), notes));
+    QVERIFY(inFront(workspace, notes));
 }
 
 void KdeWorkspaceTest::replacesAStaleScriptAndUnloadsItsOwn() {
