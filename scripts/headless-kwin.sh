@@ -12,7 +12,8 @@
 # DBUS_SESSION_BUS_ADDRESS (a dbus-daemon of its own, with KWin's org.kde.KWin on it),
 # WAYLAND_DISPLAY (as an absolute path) and DISPLAY as KWin's own clients do,
 # XDG_CURRENT_DESKTOP=KDE, QUORVANE_HEADLESS_TMP (a private temporary folder, removed at the end)
-# and the XDG folders and HOME under it, each unless the caller set it.
+# and the XDG folders and HOME under it, each unless the caller set it, and QUORVANE_KWIN_PROGRAM
+# (the copy of kwin_wayland that runs).
 set -euo pipefail
 
 timeout_seconds=30
@@ -66,6 +67,8 @@ export DBUS_SESSION_BUS_ADDRESS
 
 mkdir -p "$session_tmp/bin"
 cp "$kwin_program" "$session_tmp/bin/kwin_wayland"
+# For a command that brings up a KWin of its own.
+export QUORVANE_KWIN_PROGRAM=$session_tmp/bin/kwin_wayland
 # KWin starts the programs it is given once it is up, with the environment of its own clients:
 # this one tells us that environment.
 cat >"$session_tmp/bin/report-environment" <<REPORT

@@ -38,6 +38,9 @@ KdeWorkspace::KdeWorkspace(const QDBusConnection& bus, QObject* parent)
             [this] { m_frontmostWindow = 0; });
     connect(&m_reports, &KWinWindowReports::windowRemoved, this, &KdeWorkspace::handleRemoved);
     connect(&m_reports, &KWinWindowReports::kwinChanged, this, &KdeWorkspace::handleKWinChanged);
+    m_scriptRetry.setSingleShot(true);
+    m_scriptRetry.setInterval(kScriptRetryInterval);
+    connect(&m_scriptRetry, &QTimer::timeout, this, &KdeWorkspace::retryScript);
     startScript();
     // Nobody listens yet: the processes are only taken note of; the windows follow.
     refresh();
@@ -129,6 +132,7 @@ void KdeWorkspace::handleRemoved(const QString& id) {
 
 void KdeWorkspace::handleKWinChanged() {
     // The windows and the script went with the KWin that had them.
+    m_scriptRetry.stop();
     m_script.forget();
     m_windows.clear();
     m_frontmostWindow = 0;
@@ -139,9 +143,19 @@ void KdeWorkspace::handleKWinChanged() {
                            "comes back"));
         return;
     }
+    m_scriptAttempts = 0;
+    retryScript();
+}
+
+void KdeWorkspace::retryScript() {
     startScript();
-    if (!m_error.isEmpty()) {
-        logError(QStringLiteral("KWin came back, but Quorvane could not track its windows: %1")
-                     .arg(m_error));
+    if (m_script.isRunning()) {
+        return;
     }
+    if (++m_scriptAttempts < kScriptAttempts) {
+        m_scriptRetry.start();
+        return;
+    }
+    logError(QStringLiteral("KWin came back, but Quorvane could not track its windows: %1")
+                 .arg(m_error));
 }

@@ -6,14 +6,17 @@
 
 #include <QDBusConnection>
 #include <QHash>
+#include <QTimer>
+
+#include <chrono>
 
 // The workspace of a KDE Plasma Wayland session: KWin lists its windows to no other client, so
 // Quorvane's own KWin script reports them (on start, then every addition, activation and
 // removal) to a private object only KWin may call. Each window's pid is KWin's, from the
 // kernel; its desktop file name, then its class, name its application through the shared Linux
 // layer, as on X11. A list change is always published, whole, before the activation that needs
-// it. When KWin leaves the bus tracking pauses with the last list; when it comes back the script
-// is loaded again.
+// it. When KWin leaves the bus its windows go with it; when it comes back the script is loaded
+// again, as soon as KWin's scripting takes it.
 class KdeWorkspace : public LinuxWorkspace {
     Q_OBJECT
 
@@ -31,6 +34,10 @@ public:
 
     // A misbehaving KWin cannot make the list grow without end.
     static constexpr qsizetype kMaxWindows = 4096;
+    // A KWin that comes back takes its name on the bus before its scripting is ready: the
+    // script is offered again this often, this many times.
+    static constexpr std::chrono::milliseconds kScriptRetryInterval{250};
+    static constexpr int kScriptAttempts = 40;
 
 private:
     void startScript();
@@ -39,6 +46,7 @@ private:
     void handleActivated(const KWinWindow& window);
     void handleRemoved(const QString& id);
     void handleKWinChanged();
+    void retryScript();
     // An activation of a window whose application is not listed yet waits for a refresh,
     // unless `mayWait` is false.
     void handleActivation(bool mayWait = true);
@@ -47,6 +55,8 @@ private:
     KWinWindowReports m_reports;
     KWinScript m_script;
     QString m_error;
+    QTimer m_scriptRetry;
+    int m_scriptAttempts = 0;
 
     // KWin's window ids → our window facts (whose ids are ours, counted from 1).
     QHash<QString, WindowFacts> m_windows;

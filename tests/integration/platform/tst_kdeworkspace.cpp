@@ -20,7 +20,10 @@
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtTest>
+
+#include <csignal>
 
 #include <unistd.h>
 
@@ -63,6 +66,7 @@ private Q_SLOTS:
     void refusesCallsFromOtherConnections();
     void refusesKWinsCallsThatAreNoReports();
     void replacesAStaleScriptAndUnloadsItsOwn();
+    void followsKWinAwayAndBack();
     void choosesTheWorkspaceForTheSession_data();
     void choosesTheWorkspaceForTheSession();
 
@@ -325,6 +329,84 @@ void KdeWorkspaceTest::replacesAStaleScriptAndUnloadsItsOwn() {
     // Gone with the workspace: the script from KWin, its file from the runtime folder.
     QVERIFY(!ourScriptLoaded());
     QVERIFY(scriptFolders().isEmpty());
+}
+
+void KdeWorkspaceTest::followsKWinAwayAndBack() {
+    // A bus and a KWin of our own, so KWin can go away and come back.
+    // Short paths: a socket's must fit in 108 bytes. QTemporaryDir makes it 0700, as a runtime
+    // folder must be.
+    const QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/qv-kwin-XXXXXX"));
+    QVERIFY(folder.isValid());
+    const QString runtime = folder.path();
+    const QString address = QStringLiteral("unix:path=") + runtime + QStringLiteral("/bus");
+    SwayTestClients processes;
+    QVERIFY(processes.start(
+                QStringLiteral("dbus-daemon"),
+                {QStringLiteral("--nofork"),
+                 QStringLiteral("--config-file=") + qEnvironmentVariable("QUORVANE_SOURCE_DIR") +
+                     QStringLiteral("/tests/integration/platform/private-bus.conf"),
+                 QStringLiteral("--address=") + address}) > 0);
+    const QString busName = QStringLiteral("own-kwin-bus");
+    const auto connected = [&] {
+        if (QDBusConnection(busName).isConnected()) {
+            return true;
+        }
+        QDBusConnection::disconnectFromBus(busName);
+        return QDBusConnection::connectToBus(address, busName).isConnected();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(connected(), 10000);
+    const QDBusConnection bus(busName);
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), address);
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    const auto startKWin = [&] {
+        return processes.start(qEnvironmentVariable("QUORVANE_KWIN_PROGRAM"),
+                               {QStringLiteral("--virtual"), QStringLiteral("--socket"),
+                                QStringLiteral("wayland-own")},
+                               environment);
+    };
+    QProcessEnvironment clientEnvironment = environment;
+    clientEnvironment.insert(QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("wayland-own"));
+    const auto startWindow = [&](const QString& appId) {
+        return processes.start(QStringLiteral(QUORVANE_WAYLAND_TEST_WINDOW), {appId, appId},
+                               clientEnvironment);
+    };
+
+    const qint32 firstKWin = startKWin();
+    QVERIFY(firstKWin > 0);
+    QTRY_VERIFY_WITH_TIMEOUT(KdeWorkspace::canTrack(bus), 10000);
+    const qint32 notes = startWindow(QStringLiteral("qv.test.Notes"));
+    QVERIFY(notes > 0);
+    KdeWorkspace workspace(bus);
+    QVERIFY2(workspace.isTracking(), qPrintable(workspace.error()));
+    QTRY_VERIFY_WITH_TIMEOUT(inFront(workspace, notes), 10000);
+
+    QStringList errors;
+    Log::setSink([&errors](const LogEntry& entry) {
+        if (entry.level == LogLevel::Error) {
+            errors.append(entry.message);
+        }
+    });
+    QCOMPARE(::kill(firstKWin, SIGTERM), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(!errors.isEmpty(), 10000);
+    QVERIFY(errors.first().contains(QLatin1String("KWin left")));
+    QVERIFY(!workspace.frontmostApplication());
+
+    // Back: our script runs in the new KWin, which reports its windows to us.
+    QVERIFY(startKWin() > 0);
+    QTRY_VERIFY_WITH_TIMEOUT(KdeWorkspace::canTrack(bus), 10000);
+    const qint32 viewer = startWindow(QStringLiteral("qv.test.Viewer"));
+    QVERIFY(viewer > 0);
+    QTRY_VERIFY2_WITH_TIMEOUT(inFront(workspace, viewer), qPrintable(errors.join(u'|')), 15000);
+    Log::setSink({});
+    QCOMPARE(errors.size(), 1);
+    QCOMPARE(workspace.runningApplications().size(), 1);
+
+    processes.stopAll();
+    QDBusConnection::disconnectFromBus(busName);
 }
 
 void KdeWorkspaceTest::choosesTheWorkspaceForTheSession_data() {
