@@ -68,7 +68,8 @@ def cpu_ns(pid):
 
 
 def switches(pid):
-    """Context switches per thread (name and id), voluntary and involuntary together."""
+    """Wakeups per thread (name and id): its voluntary context switches, one each time it went
+    to sleep. Involuntary ones say how busy the machine is, not how often the thread woke."""
     result = {}
     for task in Path(f"/proc/{pid}/task").iterdir():
         try:
@@ -76,7 +77,7 @@ def switches(pid):
                           if ":" in line)
         except (FileNotFoundError, ProcessLookupError):
             continue
-        count = int(status["voluntary_ctxt_switches"]) + int(status["nonvoluntary_ctxt_switches"])
+        count = int(status["voluntary_ctxt_switches"])
         result[f"{status['Name'].strip()}/{task.name}"] = count
     return result
 
