@@ -30,7 +30,7 @@ bool sameFacts(const WindowFacts& a, const WindowFacts& b) {
 }  // namespace
 
 KdeWorkspace::KdeWorkspace(const QDBusConnection& bus, QObject* parent)
-    : LinuxWorkspace({}, parent), m_bus(bus), m_reports(bus), m_script(bus) {
+    : LinuxWorkspace({}, parent), m_reports(bus), m_script(bus) {
     connect(&m_reports, &KWinWindowReports::windowAdded, this, &KdeWorkspace::handleWindow);
     connect(&m_reports, &KWinWindowReports::windowActivated, this, &KdeWorkspace::handleActivated);
     // Between two windows, or the focus on a panel: nothing is in front, nothing activated.

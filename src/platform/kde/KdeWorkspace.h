@@ -51,7 +51,6 @@ private:
     // unless `mayWait` is false.
     void handleActivation(bool mayWait = true);
 
-    QDBusConnection m_bus;
     KWinWindowReports m_reports;
     KWinScript m_script;
     QString m_error;
