@@ -5,6 +5,7 @@
 #include "platform/DesktopIconTheme.h"
 #include "platform/WorkspaceFactory.h"
 #include "platform/linux/FileManagerReveal.h"
+#include "platform/wayland/SwayPanelPlacement.h"
 #include "platform/x11/X11TrayPanel.h"
 #include "platform/x11/XcbConnection.h"
 #include "scripting/ScriptingAdaptor.h"
@@ -16,6 +17,9 @@
 
 #include <QApplication>
 #include <QDBusConnection>
+#include <QWidget>
+
+#include <memory>
 
 #include <cstdio>
 
@@ -70,6 +74,18 @@ extern "C" QUORVANE_APPLICATION_EXPORT int quorvaneApplicationMain(int argc, cha
         XcbConnection connection;
         return trayPanelGeometry(connection);
     };
+    // sway places every window itself and has no parent for the panel's popup: its IPC does both.
+    std::shared_ptr<SwayPanelPlacement> swayPlacement;
+    if (QGuiApplication::platformName() == QLatin1String("wayland") &&
+        !qEnvironmentVariableIsEmpty("SWAYSOCK")) {
+        swayPlacement = std::make_shared<SwayPanelPlacement>(qEnvironmentVariable("SWAYSOCK"));
+    }
+    if (swayPlacement && swayPlacement->isConnected()) {
+        parts.trayPanel = [swayPlacement] { return swayPlacement->barBand(); };
+        parts.placePanel = [swayPlacement](const QWidget& window, const QRect& geometry) {
+            swayPlacement->place(window.windowTitle(), geometry);
+        };
+    }
     parts.revealFile = [](const QString& path) {
         FileManagerReveal().reveal({QUrl::fromLocalFile(path)});
     };

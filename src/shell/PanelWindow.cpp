@@ -74,7 +74,7 @@ void PanelWindow::toggle(const QPoint& clickPosition, const std::optional<QRect>
 
 void PanelWindow::showAt(const QRect& anchor) {
     m_anchor = anchor;
-    setGeometry(placed(wantedSize()));
+    moveTo(placed(wantedSize()));
     show();
     raise();
     activateWindow();
@@ -84,7 +84,15 @@ void PanelWindow::setPanelSize(const QSize& size) {
     m_panelSize = size;
     if (isVisible()) {
         // Placed afresh, the edge against the tray's panel stays where it is.
-        setGeometry(placed(size));
+        moveTo(placed(size));
+    }
+}
+
+void PanelWindow::moveTo(const QRect& geometry) {
+    setGeometry(geometry);
+    if (m_placer) {
+        setFixedSize(geometry.size());
+        m_placer(*this, geometry);
     }
 }
 

@@ -39,6 +39,11 @@ public:
         m_trayPanel = std::move(trayPanel);
     }
 
+    // Puts the window where the compositor, not the window, decides where it goes: the panel's
+    // size is then fixed, so a tiling compositor floats it, and the placer moves it there.
+    using Placer = std::function<void(const QWidget& window, const QRect& geometry)>;
+    void setPlacer(Placer placer) { m_placer = std::move(placer); }
+
     // Resizes keeping the edge against the tray's panel in place.
     void setPanelSize(const QSize& size);
 
@@ -57,6 +62,7 @@ protected:
 
 private:
     QRect placed(const QSize& size) const;
+    void moveTo(const QRect& geometry);
     QSize wantedSize() const;
     void closeOnPurpose();
 
@@ -66,6 +72,7 @@ private:
     std::optional<QSize> m_panelSize;
     QRect m_anchor;
     std::function<std::optional<QRect>()> m_trayPanel;
+    Placer m_placer;
     bool m_closingOnPurpose = false;
     std::optional<QDateTime> m_closedByOutsideClickAt;
 };

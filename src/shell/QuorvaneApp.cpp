@@ -126,6 +126,7 @@ QuorvaneApp::QuorvaneApp(Parts parts, QObject* parent)
 
     m_panelWindow = std::make_unique<PanelWindow>();
     m_panelWindow->setTrayPanel(m_trayPanel);
+    m_panelWindow->setPlacer(std::move(parts.placePanel));
     m_panelWindow->setClock(m_clock.get());
     ContentView* content = createPanelContent();
     m_panelWindow->setContent(content);
@@ -142,8 +143,17 @@ QuorvaneApp::~QuorvaneApp() {
 
 void QuorvaneApp::togglePanel(const QPoint& clickPosition) {
     const std::optional<QRect> item = m_statusItem ? m_statusItem->geometry() : std::nullopt;
-    m_lastClick = item && item->isValid() ? *item : QRect(clickPosition, QSize(1, 1));
-    m_panelWindow->toggle(clickPosition, item);
+    QPoint click = clickPosition;
+    if (!item || !item->isValid()) {
+        // A Wayland bar knows only its own surface's coordinates: a click it reports off the
+        // band it holds says nothing of where the tray is, and the tray's corner is the place.
+        if (const std::optional<QRect> trayPanel = m_trayPanel ? m_trayPanel() : std::nullopt;
+            trayPanel && !trayPanel->contains(click)) {
+            click = trayCorner(trayPanel).topLeft();
+        }
+    }
+    m_lastClick = item && item->isValid() ? *item : QRect(click, QSize(1, 1));
+    m_panelWindow->toggle(click, item);
 }
 
 void QuorvaneApp::runStatusItemCommand(StatusItem::Command command) {
@@ -177,6 +187,10 @@ QRect QuorvaneApp::panelAnchor() const {
     if (m_lastClick) {
         return *m_lastClick;
     }
+    return trayCorner(trayPanel);
+}
+
+QRect QuorvaneApp::trayCorner(const std::optional<QRect>& trayPanel) {
     QScreen* screen = trayPanel ? QGuiApplication::screenAt(trayPanel->center()) : nullptr;
     if (screen == nullptr) {
         screen = QGuiApplication::primaryScreen();

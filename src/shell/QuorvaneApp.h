@@ -8,6 +8,7 @@
 #include "services/UpdaterModel.h"
 #include "settings/SettingsView.h"
 #include "shell/ApplicationCommands.h"
+#include "shell/PanelWindow.h"
 #include "shell/tray/StatusItem.h"
 #include "tracking/Workspace.h"
 
@@ -24,7 +25,6 @@
 class BarView;
 class ContentView;
 class Monitor;
-class PanelWindow;
 class QWidget;
 
 // The application: owns the workspace, the preferences, the clock and the tracking model for the
@@ -49,6 +49,9 @@ public:
         std::unique_ptr<CompositorProbe> compositor;  // default: none, so glass is opaque
         // Where the desktop panel that holds the tray is, when the platform can tell.
         std::function<std::optional<QRect>()> trayPanel;
+        // Where the window system decides where windows go (Wayland): puts the panel where it
+        // was placed. Default: the panel's own geometry is honoured.
+        PanelWindow::Placer placePanel;
         // The tour's launch-at-login switch, the updater's first-launch marker and its timer.
         IntroductionWindowController::Setup introduction;
         // Shows a downloaded update in the file manager; default: nothing is shown.
@@ -96,6 +99,8 @@ public:
 
 private:
     QRect panelAnchor() const;
+    // Where the tray is when nothing else tells: the end of its panel where trays sit.
+    static QRect trayCorner(const std::optional<QRect>& trayPanel);
     void runStatusItemCommand(StatusItem::Command command);
     // What the settings window gets beyond the model: the Update tab's content and the tour.
     SettingsView::Parts settingsParts();

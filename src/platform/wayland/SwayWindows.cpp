@@ -2,18 +2,9 @@
 
 #include "services/Log.h"
 
-#include <QDeadlineTimer>
 #include <QJsonArray>
-#include <QJsonDocument>
-
-#include <cstring>
-
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace {
-constexpr QByteArrayView kMagic = "i3-ipc";
-constexpr qsizetype kHeaderSize = 6 + 4 + 4;
 
 std::optional<SwayWindows::Window> windowOf(const QJsonObject& node) {
     const QJsonValue pid = node.value(QLatin1String("pid"));
@@ -36,36 +27,28 @@ std::optional<SwayWindows::Window> windowOf(const QJsonObject& node) {
 }
 }  // namespace
 
-SwayWindows::SwayWindows(const QString& path, QObject* parent) : QObject(parent) {
-    m_socket.connectToServer(path);
-    if (!m_socket.waitForConnected(kStartTimeout)) {
-        logError(QStringLiteral("Cannot reach sway's IPC socket: %1").arg(m_socket.errorString()));
+SwayWindows::SwayWindows(const QString& path, QObject* parent) : QObject(parent), m_ipc(path) {
+    if (!m_ipc.isConnected()) {
         return;
     }
-    if (!peerIsOurUser()) {
-        logError(QStringLiteral("Sway's IPC socket belongs to another user; it is not used"));
-        m_socket.abort();
-        return;
-    }
-    send(Message::Subscribe, R"(["window"])");
-    send(Message::GetTree, {});
-    const QDeadlineTimer deadline(kStartTimeout);
-    while (!m_treeRead && m_socket.state() == QLocalSocket::ConnectedState &&
-           m_socket.waitForReadyRead(int(deadline.remainingTime()))) {
-        readMessages();
-    }
-    if (!m_treeRead) {
+    connect(&m_ipc, &SwayIpc::messageReceived, this, &SwayWindows::handleMessage);
+    m_ipc.send(SwayIpc::Message::Subscribe, R"(["window"])");
+    const auto tree = m_ipc.request(SwayIpc::Message::GetTree);
+    if (!tree) {
         logError(QStringLiteral("Sway's IPC did not send its window tree"));
-        m_socket.abort();
+        m_ipc.abort();
         return;
     }
+    // Newer than any window event that came before it.
+    QHash<qint64, Window> windows;
+    readTree(tree->object(), windows);
+    m_windows = std::move(windows);
     m_connected = true;
-    connect(&m_socket, &QLocalSocket::readyRead, this, &SwayWindows::readMessages);
-    connect(&m_socket, &QLocalSocket::disconnected, this, &SwayWindows::handleDisconnect);
+    connect(&m_ipc, &SwayIpc::disconnected, this, &SwayWindows::handleDisconnect);
 }
 
 SwayWindows::~SwayWindows() {
-    m_socket.disconnect(this);
+    m_ipc.disconnect(this);
 }
 
 std::optional<qint32> SwayWindows::pidFor(const QString& appId, const QString& title,
@@ -98,62 +81,13 @@ std::optional<qint32> SwayWindows::pidFor(const QString& appId, const QString& t
     return sameTitle ? sameTitle : only;
 }
 
-bool SwayWindows::peerIsOurUser() const {
-    ucred peer{};
-    socklen_t length = sizeof(peer);
-    if (::getsockopt(int(m_socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &peer, &length) !=
-        0) {
-        return false;
+void SwayWindows::handleMessage(SwayIpc::Message type, const QJsonDocument& payload) {
+    if (type != SwayIpc::Message::WindowEvent) {
+        return;
     }
-    return peer.uid == ::getuid();
-}
-
-void SwayWindows::send(Message type, const QByteArray& payload) {
-    QByteArray message(kMagic.data(), kMagic.size());
-    const auto length = quint32(payload.size());
-    const auto code = quint32(type);
-    message.append(reinterpret_cast<const char*>(&length), sizeof(length));
-    message.append(reinterpret_cast<const char*>(&code), sizeof(code));
-    message.append(payload);
-    m_socket.write(message);
-    m_socket.flush();
-}
-
-void SwayWindows::readMessages() {
-    m_buffer.append(m_socket.readAll());
-    bool changed = false;
-    while (m_buffer.size() >= kHeaderSize) {
-        quint32 length = 0;
-        quint32 type = 0;
-        std::memcpy(&length, m_buffer.constData() + 6, sizeof(length));
-        std::memcpy(&type, m_buffer.constData() + 10, sizeof(type));
-        if (!m_buffer.startsWith(kMagic) || length > kMaxMessage) {
-            logError(QStringLiteral("Sway's IPC sent a malformed message; it is no longer used"));
-            m_socket.abort();
-            return;
-        }
-        if (m_buffer.size() < kHeaderSize + qsizetype(length)) {
-            return;
-        }
-        const QByteArray payload = m_buffer.mid(kHeaderSize, length);
-        m_buffer.remove(0, kHeaderSize + length);
-        handleMessage(type, payload);
-        changed = changed || type != quint32(Message::Subscribe);
-    }
-    if (changed && m_connected) {
+    handleWindowEvent(payload.object());
+    if (m_connected) {
         Q_EMIT windowsChanged();
-    }
-}
-
-void SwayWindows::handleMessage(quint32 type, const QByteArray& payload) {
-    const QJsonObject object = QJsonDocument::fromJson(payload).object();
-    if (type == quint32(Message::GetTree)) {
-        QHash<qint64, Window> windows;
-        readTree(object, windows);
-        m_windows = std::move(windows);
-        m_treeRead = true;
-    } else if (type == quint32(Message::WindowEvent)) {
-        handleWindowEvent(object);
     }
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QByteArray>
+#include "platform/wayland/SwayIpc.h"
+
 #include <QHash>
 #include <QJsonObject>
-#include <QLocalSocket>
 #include <QObject>
 #include <QString>
 
@@ -28,7 +28,7 @@ public:
     };
 
     // Connects to the socket at `path` (SWAYSOCK) and reads the tree before returning, for at
-    // most kStartTimeout; isConnected() says whether that worked.
+    // most a few seconds; isConnected() says whether that worked.
     explicit SwayWindows(const QString& path, QObject* parent = nullptr);
     ~SwayWindows() override;
 
@@ -39,29 +39,17 @@ public:
     // the owner of a window with the same title, else the first found.
     std::optional<qint32> pidFor(const QString& appId, const QString& title, bool activated) const;
 
-    static constexpr int kStartTimeout = 2000;  // ms
-    // No tree of a real session comes near this; a longer message is a broken peer.
-    static constexpr quint32 kMaxMessage = 64U << 20U;
-
 Q_SIGNALS:
     void windowsChanged();
     void disconnected();
 
 private:
-    enum class Message : quint32 { Subscribe = 2, GetTree = 4, WindowEvent = 0x80000003 };
-
-    bool peerIsOurUser() const;
-    void send(Message type, const QByteArray& payload);
-    // Handles every complete message in the buffer; true when the tree has been read.
-    void readMessages();
-    void handleMessage(quint32 type, const QByteArray& payload);
+    void handleMessage(SwayIpc::Message type, const QJsonDocument& payload);
     void readTree(const QJsonObject& node, QHash<qint64, Window>& into) const;
     void handleWindowEvent(const QJsonObject& event);
     void handleDisconnect();
 
-    QLocalSocket m_socket;
-    QByteArray m_buffer;
+    SwayIpc m_ipc;
     QHash<qint64, Window> m_windows;
     bool m_connected = false;
-    bool m_treeRead = false;
 };

@@ -3,6 +3,8 @@
 #include "platform/wayland/SwayWindows.h"
 #include "platform/wayland/WaylandConnection.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <utility>
 
@@ -91,16 +93,21 @@ void WaylandWorkspace::handleActivation(bool mayWait) {
         m_frontmostWindow = 0;
         return;
     }
-    m_frontmostWindow = active->id;
     const auto application = applicationFor(*active);
     if (!application) {
         // A toplevel that just appeared: its application joins the list, at the next refresh,
-        // before it is activated.
+        // before it is activated. Until then what was in front stays so.
         if (mayWait) {
             scheduleRefresh();
         }
         return;
     }
+    if (application->processIdentifier == QCoreApplication::applicationPid()) {
+        // This program's own panel or window, which a popup would be elsewhere: what was in
+        // front stays so, as it does on X11.
+        return;
+    }
+    m_frontmostWindow = active->id;
     announceActivation(*application);
 }
 

@@ -135,6 +135,45 @@ private Q_SLOTS:
         QCOMPARE(app.panelWindow()->geometry(), expected);
     }
 
+    // A Wayland bar reports a click in its own surface's coordinates: one off the band of the
+    // tray's panel says nothing of where the tray is, and the panel opens at the tray's corner.
+    // Where the compositor places windows, the placement is handed on with the panel's size fixed.
+    void trayClickBesideTheTraysPanel_data() {
+        QTest::addColumn<std::optional<QRect>>("trayPanel");
+        QTest::addColumn<bool>("placer");
+        QTest::addColumn<QRect>("expected");
+        QTest::newRow("on a top bar")
+            << std::optional(QRect(0, 0, 800, 30)) << false << QRect(60, 34, 370, 515);
+        QTest::newRow("off a bottom bar")
+            << std::optional(QRect(0, 770, 800, 30)) << false << QRect(430, 251, 370, 515);
+        QTest::newRow("no bar known") << std::optional<QRect>() << false << QRect(60, 15, 370, 515);
+        QTest::newRow("placed by the compositor")
+            << std::optional(QRect(0, 770, 800, 30)) << true << QRect(430, 251, 370, 515);
+    }
+    void trayClickBesideTheTraysPanel() {
+        QFETCH(std::optional<QRect>, trayPanel);
+        QFETCH(bool, placer);
+        QFETCH(QRect, expected);
+        RecordingStatusItem* item = nullptr;
+        QuorvaneApp::Parts parts = testParts(&item);
+        parts.trayPanel = [trayPanel] { return trayPanel; };
+        QList<QRect> placements;
+        if (placer) {
+            parts.placePanel = [&placements](const QWidget& window, const QRect& geometry) {
+                QCOMPARE(window.windowTitle(), u"Quorvane"_qs);
+                placements.append(geometry);
+            };
+        }
+        QuorvaneApp app(std::move(parts));
+        app.setWindowSize(WindowSize::Small);
+        Q_EMIT item->activated(QPoint(60, 10));
+        PanelWindow* panel = app.panelWindow();
+        QVERIFY(panel->isVisible());
+        QCOMPARE(panel->geometry(), expected);
+        QCOMPARE(placements, placer ? QList<QRect>{expected} : QList<QRect>());
+        QCOMPARE(panel->minimumSize() == panel->maximumSize(), placer);
+    }
+
     void windowSizeSetting() {
         QTemporaryDir folder;
         const QString path = folder.filePath(u"quorvane.conf"_qs);
