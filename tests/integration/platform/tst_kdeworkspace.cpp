@@ -65,6 +65,7 @@ private Q_SLOTS:
     void listsTheWindowsThereAtStartAndFollowsTheFocus();
     void refusesCallsFromOtherConnections();
     void refusesKWinsCallsThatAreNoReports();
+    void ownWindowsAreNoActivation();
     void replacesAStaleScriptAndUnloadsItsOwn();
     void followsKWinAwayAndBack();
     void choosesTheWorkspaceForTheSession_data();
@@ -299,6 +300,39 @@ callDBus(s, p, i, "WindowRemoved", 5);
     QVERIFY(log.events.isEmpty());
     QVERIFY(!find(workspace.runningApplications(), ::getpid()));
     QVERIFY(find(workspace.runningApplications(), notes));
+    QVERIFY(inFront(workspace, notes));
+}
+
+void KdeWorkspaceTest::ownWindowsAreNoActivation() {
+    const qint32 notes = m_clients.startWindow(QStringLiteral("qv.test.Notes"), "Notes");
+    QVERIFY(notes > 0);
+    KdeWorkspace workspace(QDBusConnection::sessionBus());
+    QVERIFY(workspace.isTracking());
+    QTRY_VERIFY_WITH_TIMEOUT(inFront(workspace, notes), 10000);
+    EventLog log(workspace);
+
+    // KWin puts a window of this very process in front, as it would Quorvane's panel (a script
+    // of the test's own says so, for this process has no Wayland window of its own).
+    const QString path = qEnvironmentVariable("QUORVANE_HEADLESS_TMP") + QStringLiteral("/own.js");
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral(R"(callDBus("%1", "%2", "%3", "WindowActivated",
+         "{6f1db22e-e233-48fb-985e-1c98b081edf6}", "qv.test.Viewer", "own", "Own", %4,
+         "qv.test.Viewer", false);
+)")
+                       .arg(QDBusConnection::sessionBus().baseService(),
+                            QString::fromLatin1(KWinWindowReports::kObjectPath),
+                            QString::fromLatin1(KWinWindowReports::kInterface),
+                            QString::number(::getpid()))
+                       .toUtf8());
+    }
+    const QString name = QStringLiteral("quorvane-test-own-window");
+    QVERIFY(KWinTestClients::runScript(path, name));
+    QVERIFY(KWinTestClients::unloadScript(name));
+    // Listed, as the window's application, but not activated: what was in front stays so.
+    QTRY_VERIFY_WITH_TIMEOUT(find(workspace.runningApplications(), ::getpid()), 10000);
+    QCOMPARE(log.activatedPids(), QList<qint32>());
     QVERIFY(inFront(workspace, notes));
 }
 
