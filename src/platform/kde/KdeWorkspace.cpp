@@ -2,6 +2,7 @@
 
 #include "services/Log.h"
 
+#include <QCoreApplication>
 #include <QDBusConnectionInterface>
 
 #include <algorithm>
@@ -30,12 +31,11 @@ bool sameFacts(const WindowFacts& a, const WindowFacts& b) {
 }  // namespace
 
 KdeWorkspace::KdeWorkspace(const QDBusConnection& bus, QObject* parent)
-    : LinuxWorkspace({}, parent), m_bus(bus), m_reports(bus), m_script(bus) {
+    : LinuxWorkspace({}, parent), m_reports(bus), m_script(bus) {
     connect(&m_reports, &KWinWindowReports::windowAdded, this, &KdeWorkspace::handleWindow);
     connect(&m_reports, &KWinWindowReports::windowActivated, this, &KdeWorkspace::handleActivated);
-    // Between two windows, or the focus on a panel: nothing is in front, nothing activated.
     connect(&m_reports, &KWinWindowReports::activationCleared, this,
-            [this] { m_frontmostWindow = 0; });
+            &KdeWorkspace::handleActivationCleared);
     connect(&m_reports, &KWinWindowReports::windowRemoved, this, &KdeWorkspace::handleRemoved);
     connect(&m_reports, &KWinWindowReports::kwinChanged, this, &KdeWorkspace::handleKWinChanged);
     m_scriptRetry.setSingleShot(true);
@@ -98,23 +98,34 @@ void KdeWorkspace::handleWindow(const KWinWindow& window) {
 
 void KdeWorkspace::handleActivated(const KWinWindow& window) {
     handleWindow(window);
-    m_frontmostWindow = m_windows.value(window.id).id;
+    m_activeWindow = m_windows.value(window.id).id;
     handleActivation();
 }
 
+void KdeWorkspace::handleActivationCleared() {
+    // Between two windows, or the focus on a panel: nothing is in front, nothing activated.
+    m_activeWindow = 0;
+    m_frontmostWindow = 0;
+}
+
 void KdeWorkspace::handleActivation(bool mayWait) {
-    if (m_frontmostWindow == 0) {
+    if (m_activeWindow == 0) {
         return;
     }
-    const auto application = applications().applicationOfWindow(m_frontmostWindow);
+    const auto application = applications().applicationOfWindow(m_activeWindow);
     if (!application) {
         // A window that just appeared: its application joins the list, at the next refresh,
-        // before it is activated.
+        // before it is activated. Until then what was in front stays so.
         if (mayWait) {
             scheduleRefresh();
         }
         return;
     }
+    if (application->processIdentifier == QCoreApplication::applicationPid()) {
+        // This program's own panel or window: what was in front stays so, as on X11.
+        return;
+    }
+    m_frontmostWindow = m_activeWindow;
     announceActivation(*application);
 }
 
@@ -122,6 +133,9 @@ void KdeWorkspace::handleRemoved(const QString& id) {
     const auto removed = m_windows.find(id);
     if (removed == m_windows.end()) {
         return;
+    }
+    if (removed->id == m_activeWindow) {
+        m_activeWindow = 0;
     }
     if (removed->id == m_frontmostWindow) {
         m_frontmostWindow = 0;
@@ -135,6 +149,7 @@ void KdeWorkspace::handleKWinChanged() {
     m_scriptRetry.stop();
     m_script.forget();
     m_windows.clear();
+    m_activeWindow = 0;
     m_frontmostWindow = 0;
     scheduleRefresh();
     if (m_reports.kwinConnection().isEmpty()) {

@@ -44,6 +44,7 @@ private:
     void refresh() override;
     void handleWindow(const KWinWindow& window);
     void handleActivated(const KWinWindow& window);
+    void handleActivationCleared();
     void handleRemoved(const QString& id);
     void handleKWinChanged();
     void retryScript();
@@ -51,7 +52,6 @@ private:
     // unless `mayWait` is false.
     void handleActivation(bool mayWait = true);
 
-    QDBusConnection m_bus;
     KWinWindowReports m_reports;
     KWinScript m_script;
     QString m_error;
@@ -61,5 +61,8 @@ private:
     // KWin's window ids → our window facts (whose ids are ours, counted from 1).
     QHash<QString, WindowFacts> m_windows;
     quint64 m_lastWindowNumber = 0;
+    // The window KWin has in front, and the one whose application is announced as in front:
+    // they differ while a new window's application is not listed yet, and for our own windows.
+    quint64 m_activeWindow = 0;
     quint64 m_frontmostWindow = 0;
 };

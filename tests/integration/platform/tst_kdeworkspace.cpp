@@ -48,6 +48,26 @@ QStringList scriptFolders() {
         .entryList({QStringLiteral("quorvane-kwin-*")}, QDir::Dirs | QDir::NoDotAndDotDot);
 }
 
+// Runs a script of the test's own inside KWin, so KWin is the sender of what it calls: `calls`
+// are callDBus(s, p, i, ...) lines, where s, p and i are our bus name, object and interface.
+bool callUsFromKWin(const QString& name, const QString& calls) {
+    const QString path =
+        qEnvironmentVariable("QUORVANE_HEADLESS_TMP") + u'/' + name + QStringLiteral(".js");
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(QStringLiteral("const s = \"%1\", p = \"%2\", i = \"%3\";\n")
+                       .arg(QDBusConnection::sessionBus().baseService(),
+                            QString::fromLatin1(KWinWindowReports::kObjectPath),
+                            QString::fromLatin1(KWinWindowReports::kInterface))
+                       .toUtf8() +
+                   calls.toUtf8()) < 0) {
+        return false;
+    }
+    file.close();
+    // The calls are on their way once the script has run.
+    return KWinTestClients::runScript(path, name) && KWinTestClients::unloadScript(name);
+}
+
 bool inFront(const Workspace& workspace, qint32 pid) {
     const auto front = workspace.frontmostApplication();
     return front && front->processIdentifier == pid;
@@ -65,6 +85,7 @@ private Q_SLOTS:
     void listsTheWindowsThereAtStartAndFollowsTheFocus();
     void refusesCallsFromOtherConnections();
     void refusesKWinsCallsThatAreNoReports();
+    void ownWindowsAreNoActivation();
     void replacesAStaleScriptAndUnloadsItsOwn();
     void followsKWinAwayAndBack();
     void choosesTheWorkspaceForTheSession_data();
@@ -264,41 +285,50 @@ void KdeWorkspaceTest::refusesKWinsCallsThatAreNoReports() {
         }
     });
 
-    // A script of the test's own inside KWin, so KWin is the sender: reports of a viewer window
-    // of this very process, each with one thing wrong.
-    const QString path = qEnvironmentVariable("QUORVANE_HEADLESS_TMP") + QStringLiteral("/bad.js");
-    {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(QStringLiteral(R"(const s = "%1", p = "%2", i = "%3";
+    // Reports of a viewer window of this very process, each with one thing wrong.
+    QVERIFY(callUsFromKWin(QStringLiteral("quorvane-test-bad-reports"),
+                           QStringLiteral(R"(
 // Not KWin's kind of id.
-callDBus(s, p, i, "WindowActivated", "../x", "qv.test.Viewer", "v", "V", %4, "qv.test.Viewer", false);
+callDBus(s, p, i, "WindowActivated", "../x", "qv.test.Viewer", "v", "V", %1, "qv.test.Viewer", false);
 // The pid as a text.
-callDBus(s, p, i, "WindowActivated", "%5", "qv.test.Viewer", "v", "V", "%4", "qv.test.Viewer", false);
+callDBus(s, p, i, "WindowActivated", "%2", "qv.test.Viewer", "v", "V", "%1", "qv.test.Viewer", false);
 // One argument short.
-callDBus(s, p, i, "WindowAdded", "%5", "qv.test.Viewer", "v", "V", %4, "qv.test.Viewer");
+callDBus(s, p, i, "WindowAdded", "%2", "qv.test.Viewer", "v", "V", %1, "qv.test.Viewer");
 // A number for an id.
 callDBus(s, p, i, "WindowRemoved", 5);
 )")
-                       .arg(QDBusConnection::sessionBus().baseService(),
-                            QString::fromLatin1(KWinWindowReports::kObjectPath),
-                            QString::fromLatin1(KWinWindowReports::kInterface),
-                            QString::number(::getpid()),
-                            QStringLiteral("{2d4b1c39-0c4b-4b1e-9a52-5a0f3c1d9e77}"))
-                       .toUtf8());
-    }
-    const QString name = QStringLiteral("quorvane-test-bad-reports");
-    QVERIFY(KWinTestClients::runScript(path, name));
+                               .arg(QString::number(::getpid()),
+                                    QStringLiteral("{2d4b1c39-0c4b-4b1e-9a52-5a0f3c1d9e77}"))));
     // Each method's refusal logged once.
     QTRY_COMPARE_WITH_TIMEOUT(errors.size(), 3, 10000);
     Log::setSink({});
-    QVERIFY(KWinTestClients::unloadScript(name));
     QVERIFY(errors.at(0).contains(QLatin1String("WindowActivated")));
     QVERIFY(errors.at(1).contains(QLatin1String("WindowAdded")));
     QVERIFY(errors.at(2).contains(QLatin1String("WindowRemoved")));
     QVERIFY(log.events.isEmpty());
     QVERIFY(!find(workspace.runningApplications(), ::getpid()));
     QVERIFY(find(workspace.runningApplications(), notes));
+    QVERIFY(inFront(workspace, notes));
+}
+
+void KdeWorkspaceTest::ownWindowsAreNoActivation() {
+    const qint32 notes = m_clients.startWindow(QStringLiteral("qv.test.Notes"), "Notes");
+    QVERIFY(notes > 0);
+    KdeWorkspace workspace(QDBusConnection::sessionBus());
+    QVERIFY(workspace.isTracking());
+    QTRY_VERIFY_WITH_TIMEOUT(inFront(workspace, notes), 10000);
+    EventLog log(workspace);
+
+    // KWin puts a window of this very process in front, as it would Quorvane's panel (a script
+    // of the test's own says so, for this process has no Wayland window of its own).
+    QVERIFY(callUsFromKWin(QStringLiteral("quorvane-test-own-window"), QStringLiteral(R"(
+callDBus(s, p, i, "WindowActivated", "{6f1db22e-e233-48fb-985e-1c98b081edf6}", "qv.test.Viewer",
+         "own", "Own", %1, "qv.test.Viewer", false);
+)")
+                                                                           .arg(::getpid())));
+    // Listed, as the window's application, but not activated: what was in front stays so.
+    QTRY_VERIFY_WITH_TIMEOUT(find(workspace.runningApplications(), ::getpid()), 10000);
+    QCOMPARE(log.activatedPids(), QList<qint32>());
     QVERIFY(inFront(workspace, notes));
 }
 
