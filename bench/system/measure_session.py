@@ -270,25 +270,38 @@ class Session:
     # --- activations ---------------------------------------------------------------------
 
     def activate(self, count, timed):
-        """Activates the client windows in turn; returns latencies (ms) above the watcher."""
+        """Activates the client windows in turn; returns latencies (ms) above the watcher.
+        Lines are matched to the activation by window and by application: the window manager
+        may announce no window between two, or focus a window of its own accord, and each of
+        those would otherwise shift every later pair."""
         latencies = []
         for step in range(count):
-            window = self.windows[(self.activation_step + step) % len(self.windows)]
+            index = (self.activation_step + step) % len(self.windows)
+            if self.windows[index] == self.active:
+                index = (index + 1) % len(self.windows)  # activating it again changes nothing
+            window = self.windows[index]
             subprocess.run(["xdotool", "windowactivate", str(window)], env=self.env,
                            capture_output=True)
             seen = self.seen_active(window)
-            published = int(self.signals.next().split()[0])
+            published = self.published(f"bench-app-{index:02}")
             if timed:
                 latencies.append((published - seen) / 1e6)
         self.activation_step += count
         return latencies
 
     def seen_active(self, window):
-        """When the watcher saw `window` become active. The window manager may announce no
-        active window first, between two windows: those lines are not the activation."""
+        """When the watcher saw `window` become active."""
         while True:
             stamp, active = self.watcher.next().split()
-            if int(active, 16) == window:
+            self.active = int(active, 16)
+            if self.active == window:
+                return int(stamp)
+
+    def published(self, bundle_identifier):
+        """When Quorvane announced that application in front."""
+        while True:
+            stamp, _, front = self.signals.next().partition(" ")
+            if front.endswith("\t" + bundle_identifier):
                 return int(stamp)
 
     def measure_activations(self):
@@ -298,6 +311,9 @@ class Session:
                               "FrontmostChanged"])
         self.watcher.next()
         self.signals.next()
+        active = subprocess.run(["xdotool", "getactivewindow"], env=self.env, text=True,
+                                capture_output=True).stdout.strip()
+        self.active = int(active) if active.isdigit() else None
         self.activate(len(self.windows), timed=False)  # every application seen once
         count = self.counts["timed_activations"]
         self.results["activation"] = timed_activations(self.activate, count, self.app.pid,
