@@ -120,6 +120,52 @@ def summary(values):
             "max": max(values)}
 
 
+def prepare_returning_user():
+    """A returning user with automatic update checks off: no tour, no network."""
+    config = Path(os.environ["XDG_CONFIG_HOME"]) / "quorvane"
+    config.mkdir(parents=True, exist_ok=True)
+    (config / "quorvane.conf").write_text(
+        "[General]\n_hasSeenIntroduction=true\n"
+        "[Updater]\nhasLaunchedBefore=true\nautomaticChecks=false\n")
+    applications = Path(os.environ["XDG_DATA_HOME"]) / "applications"
+    applications.mkdir(parents=True, exist_ok=True)
+    return applications
+
+
+def write_entry(applications, desktop_id, name, exec_line, extra=""):
+    (applications / f"{desktop_id}.desktop").write_text(
+        f"[Desktop Entry]\nType=Application\nName={name}\nExec={exec_line}\n{extra}"
+        "Icon=utilities-terminal\n")
+
+
+def wait_for_answer(quorvane, env):
+    """Waits until Quorvane answers on the bus."""
+    deadline = time.monotonic() + WAIT_SECONDS
+    while subprocess.run([quorvane, "front"], env=env, capture_output=True).returncode:
+        if time.monotonic() > deadline:
+            raise TimeoutError("Quorvane never answered on the bus")
+        time.sleep(0.1)
+
+
+def idle(pid, seconds):
+    """Context switches per thread and processor time over an idle period."""
+    before, cpu_before = switches(pid), cpu_ns(pid)
+    time.sleep(seconds)
+    delta = switch_delta(before, switches(pid))
+    return {"wakeups_per_minute": sum(delta.values()) * 60 / seconds, "threads": delta,
+            "cpu_ms": (cpu_ns(pid) - cpu_before) / 1e6, "seconds": seconds}
+
+
+def timed_activations(activate, count, app_pid, watcher_pid):
+    """Latency above the watcher and processor time per activation, of `count` activations
+    that activate(count, timed=True) makes and times."""
+    app_cpu, watcher_cpu = cpu_ns(app_pid), cpu_ns(watcher_pid)
+    latencies = activate(count, timed=True)
+    return {"latency_ms": summary(latencies),
+            "cpu_ms_per_activation": (cpu_ns(app_pid) - app_cpu) / 1e6 / count,
+            "watcher_cpu_ms_per_activation": (cpu_ns(watcher_pid) - watcher_cpu) / 1e6 / count}
+
+
 class Session:
     def __init__(self, build, counts):
         self.build = Path(build)
@@ -138,19 +184,10 @@ class Session:
     # --- the desktop ---------------------------------------------------------------------
 
     def prepare_user(self):
-        config = Path(os.environ["XDG_CONFIG_HOME"]) / "quorvane"
-        config.mkdir(parents=True, exist_ok=True)
-        # A returning user with automatic update checks off: no tour, no network.
-        (config / "quorvane.conf").write_text(
-            "[General]\n_hasSeenIntroduction=true\n"
-            "[Updater]\nhasLaunchedBefore=true\nautomaticChecks=false\n")
-        applications = Path(os.environ["XDG_DATA_HOME"]) / "applications"
-        applications.mkdir(parents=True, exist_ok=True)
+        applications = prepare_returning_user()
         for index in range(self.counts["apps"]):
-            (applications / f"bench-app-{index:02}.desktop").write_text(
-                "[Desktop Entry]\nType=Application\n"
-                f"Name=Bench App {index:02}\nExec={self.test_window}\n"
-                f"StartupWMClass=BenchApp{index:02}\nIcon=utilities-terminal\n")
+            write_entry(applications, f"bench-app-{index:02}", f"Bench App {index:02}",
+                        self.test_window, f"StartupWMClass=BenchApp{index:02}\n")
 
     def open_window(self, wm_class, keep=True):
         client = Lines([self.test_window, "--class", wm_class, "--pid", "self"])
@@ -193,22 +230,12 @@ class Session:
         self.results["quorvane"] = {"startup_ms": startup, "memory": {"start": memory(self.app.pid)}}
 
     def wait_for_bus_name(self):
-        deadline = time.monotonic() + WAIT_SECONDS
-        while subprocess.run([self.quorvane, "front"], env=self.env, capture_output=True).returncode:
-            if time.monotonic() > deadline:
-                raise TimeoutError("Quorvane never answered on the bus")
-            time.sleep(0.1)
+        wait_for_answer(self.quorvane, self.env)
 
     # --- idle ----------------------------------------------------------------------------
 
     def idle(self, pid):
-        """Context switches per thread and processor time over the idle period."""
-        before, cpu_before = switches(pid), cpu_ns(pid)
-        time.sleep(self.counts["idle_seconds"])
-        delta = switch_delta(before, switches(pid))
-        return {"wakeups_per_minute": sum(delta.values()) * 60 / self.counts["idle_seconds"],
-                "threads": delta, "cpu_ms": (cpu_ns(pid) - cpu_before) / 1e6,
-                "seconds": self.counts["idle_seconds"]}
+        return idle(pid, self.counts["idle_seconds"])
 
     def measure_xvfb_floor(self):
         self.xvfb = session_process("Xvfb")
@@ -251,13 +278,8 @@ class Session:
         self.signals.next()
         self.activate(len(self.windows), timed=False)  # every application seen once
         count = self.counts["timed_activations"]
-        app_cpu, watcher_cpu = cpu_ns(self.app.pid), cpu_ns(self.watcher.process.pid)
-        latencies = self.activate(count, timed=True)
-        self.results["activation"] = {
-            "latency_ms": summary(latencies),
-            "cpu_ms_per_activation": (cpu_ns(self.app.pid) - app_cpu) / 1e6 / count,
-            "watcher_cpu_ms_per_activation":
-                (cpu_ns(self.watcher.process.pid) - watcher_cpu) / 1e6 / count}
+        self.results["activation"] = timed_activations(self.activate, count, self.app.pid,
+                                                       self.watcher.process.pid)
         self.activate(self.counts["activations"] - count - len(self.windows), timed=False)
         mem = self.results["quorvane"]["memory"]
         mem["after_activations"] = memory(self.app.pid)
@@ -318,28 +340,25 @@ class Session:
             self.app.wait(10)
 
 
-def main():
+def run(make_session, full, smoke, steps):
+    """Parses the command line, runs the named steps of the session, stops it whatever
+    happened, and writes its figures."""
     parser = argparse.ArgumentParser()
     parser.add_argument("--bin", required=True)
     parser.add_argument("--out", required=True)
     parser.add_argument("--smoke", action="store_true")
     arguments = parser.parse_args()
-    session = Session(arguments.bin, SMOKE if arguments.smoke else FULL)
+    session = make_session(arguments.bin, smoke if arguments.smoke else full)
     try:
-        session.prepare_user()
-        session.start_clients()
-        session.measure_xvfb_floor()
-        session.measure_empty_tray()
-        session.start_quorvane()
-        session.measure_idle_closed()
-        session.measure_activations()
-        session.measure_burst()
-        session.measure_command_line()
-        session.measure_idle_open()
+        for step in steps:
+            getattr(session, step)()
     finally:
         session.stop()
     Path(arguments.out).write_text(json.dumps(session.results, indent=1))
 
 
 if __name__ == "__main__":
-    main()
+    run(Session, FULL, SMOKE,
+        ["prepare_user", "start_clients", "measure_xvfb_floor", "measure_empty_tray",
+         "start_quorvane", "measure_idle_closed", "measure_activations", "measure_burst",
+         "measure_command_line", "measure_idle_open"])
