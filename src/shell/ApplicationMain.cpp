@@ -5,6 +5,8 @@
 #include "platform/CompositorProbeFactory.h"
 #include "platform/DesktopIconTheme.h"
 #include "platform/WorkspaceFactory.h"
+#include "platform/kde/KWinPanelPlacement.h"
+#include "platform/kde/KdeWorkspace.h"
 #include "platform/linux/FileManagerReveal.h"
 #include "platform/wayland/SwayPanelPlacement.h"
 #include "platform/x11/X11TrayPanel.h"
@@ -89,6 +91,14 @@ extern "C" QUORVANE_APPLICATION_EXPORT int quorvaneApplicationMain(int argc, cha
         parts.trayPanel = [swayPlacement] { return swayPlacement->barBand(); };
         parts.placePanel = [swayPlacement](const QWidget& window, const QRect& geometry) {
             swayPlacement->place(window.windowTitle(), geometry);
+        };
+    }
+    // KWin, too, decides where windows go: a small script of ours moves the panel there.
+    if (QGuiApplication::platformName() == QLatin1String("wayland") &&
+        qobject_cast<KdeWorkspace*>(parts.workspace.get())) {
+        auto kwinPlacement = std::make_shared<KWinPanelPlacement>(QDBusConnection::sessionBus());
+        parts.placePanel = [kwinPlacement](const QWidget& window, const QRect& geometry) {
+            kwinPlacement->place(window.windowTitle(), geometry);
         };
     }
     parts.revealFile = [](const QString& path) {

@@ -34,14 +34,15 @@ QString runtimeFolder() {
 }
 }  // namespace
 
-KWinScript::KWinScript(const QDBusConnection& bus) : m_bus(bus) {}
+KWinScript::KWinScript(const QDBusConnection& bus, const QString& name)
+    : m_bus(bus), m_name(name) {}
 
 KWinScript::~KWinScript() {
     stop();
 }
 
-QString KWinScript::source(const QString& service, const QString& objectPath,
-                           const QString& interface) {
+QString KWinScript::watcherSource(const QString& service, const QString& objectPath,
+                                  const QString& interface) {
     static const QRegularExpression uniqueName(QStringLiteral("^:[0-9]+\\.[0-9]+$"));
     static const QRegularExpression plainName(QStringLiteral("^[A-Za-z0-9_./]+$"));
     if (!uniqueName.match(service).hasMatch() || !plainName.match(objectPath).hasMatch() ||
@@ -63,9 +64,8 @@ QString KWinScript::source(const QString& service, const QString& objectPath,
         .replace(QLatin1String("@INTERFACE@"), interface);
 }
 
-bool KWinScript::start(const QString& objectPath, const QString& interface, QString& error) {
+bool KWinScript::start(const QString& text, QString& error) {
     stop();
-    const QString text = source(m_bus.baseService(), objectPath, interface);
     const QString parent = runtimeFolder();
     if (text.isEmpty() || parent.isEmpty()) {
         error = text.isEmpty() ? QStringLiteral("the KWin script could not be made")
@@ -76,7 +76,7 @@ bool KWinScript::start(const QString& objectPath, const QString& interface, QStr
     }
     // mkdtemp: a fresh folder only this user can read and write.
     auto folder = std::make_unique<QTemporaryDir>(parent + QStringLiteral("/quorvane-kwin-XXXXXX"));
-    const QString path = folder->filePath(QStringLiteral("quorvane-windows.js"));
+    const QString path = folder->filePath(m_name + QStringLiteral(".js"));
     QSaveFile file(path);
     if (!folder->isValid() || !file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 ||
         !file.commit()) {
@@ -84,10 +84,10 @@ bool KWinScript::start(const QString& objectPath, const QString& interface, QStr
         return false;
     }
 
-    // A watcher of a run that ended without unloading it would refuse ours its name.
+    // A script of a run that ended without unloading it would refuse ours its name.
     unload();
     QDBusMessage load = scriptingCall(QStringLiteral("loadScript"));
-    load << path << QString::fromLatin1(kPluginName);
+    load << path << m_name;
     const QDBusReply<int> id = m_bus.call(load, QDBus::Block, kCallTimeoutMs);
     if (!id.isValid() || id.value() < 0) {
         error = id.isValid()
@@ -143,7 +143,7 @@ void KWinScript::stop() {
 
 bool KWinScript::unload() const {
     QDBusMessage call = scriptingCall(QStringLiteral("unloadScript"));
-    call << QString::fromLatin1(kPluginName);
+    call << m_name;
     const QDBusReply<bool> unloaded = m_bus.call(call, QDBus::Block, kCallTimeoutMs);
     return unloaded.isValid() && unloaded.value();
 }

@@ -31,7 +31,9 @@ bool sameFacts(const WindowFacts& a, const WindowFacts& b) {
 }  // namespace
 
 KdeWorkspace::KdeWorkspace(const QDBusConnection& bus, QObject* parent)
-    : LinuxWorkspace({}, parent), m_reports(bus), m_script(bus) {
+    : LinuxWorkspace({}, parent),
+      m_reports(bus),
+      m_script(bus, QString::fromLatin1(KWinScript::kWatcherName)) {
     connect(&m_reports, &KWinWindowReports::windowAdded, this, &KdeWorkspace::handleWindow);
     connect(&m_reports, &KWinWindowReports::windowActivated, this, &KdeWorkspace::handleActivated);
     connect(&m_reports, &KWinWindowReports::activationCleared, this,
@@ -66,8 +68,10 @@ void KdeWorkspace::startScript() {
         m_error = QStringLiteral("Quorvane's object for KWin could not be put on the session bus");
         return;
     }
-    m_script.start(QString::fromLatin1(KWinWindowReports::kObjectPath),
-                   QString::fromLatin1(KWinWindowReports::kInterface), m_error);
+    m_script.start(KWinScript::watcherSource(m_script.busName(),
+                                             QString::fromLatin1(KWinWindowReports::kObjectPath),
+                                             QString::fromLatin1(KWinWindowReports::kInterface)),
+                   m_error);
 }
 
 void KdeWorkspace::refresh() {

@@ -6,6 +6,7 @@
 #include "ManualClock.h"
 #include "WaylandSessionTests.h"
 #include "platform/WorkspaceFactory.h"
+#include "platform/kde/KWinPanelPlacement.h"
 #include "platform/kde/KWinScript.h"
 #include "platform/kde/KWinWindowReports.h"
 #include "platform/kde/KdeWorkspace.h"
@@ -38,7 +39,7 @@ QDBusMessage scriptingCall(const QString& method) {
 
 bool ourScriptLoaded() {
     QDBusMessage call = scriptingCall(QStringLiteral("isScriptLoaded"));
-    call << QString::fromLatin1(KWinScript::kPluginName);
+    call << QString::fromLatin1(KWinScript::kWatcherName);
     const QDBusReply<bool> loaded = QDBusConnection::sessionBus().call(call);
     return loaded.isValid() && loaded.value();
 }
@@ -88,6 +89,7 @@ private Q_SLOTS:
     void ownWindowsAreNoActivation();
     void replacesAStaleScriptAndUnloadsItsOwn();
     void followsKWinAwayAndBack();
+    void placesThePanelWindow();
     void choosesTheWorkspaceForTheSession_data();
     void choosesTheWorkspaceForTheSession();
 
@@ -342,7 +344,7 @@ void KdeWorkspaceTest::replacesAStaleScriptAndUnloadsItsOwn() {
         file.write("callDBus(\":1.99999\", \"/gone\", \"gone.Gone\", \"Gone\");\n");
     }
     QDBusMessage load = scriptingCall(QStringLiteral("loadScript"));
-    load << stale << QString::fromLatin1(KWinScript::kPluginName);
+    load << stale << QString::fromLatin1(KWinScript::kWatcherName);
     const QDBusReply<int> staleId = QDBusConnection::sessionBus().call(load);
     QVERIFY(staleId.isValid() && staleId.value() >= 0);
     QVERIFY(ourScriptLoaded());
@@ -437,6 +439,43 @@ void KdeWorkspaceTest::followsKWinAwayAndBack() {
 
     processes.stopAll();
     QDBusConnection::disconnectFromBus(busName);
+}
+
+void KdeWorkspaceTest::placesThePanelWindow() {
+    const auto position = [](const QString& title) -> std::optional<QPoint> {
+        const auto window = KWinTestClients::windowWithTitle(title);
+        if (!window) {
+            return std::nullopt;
+        }
+        QDBusMessage info = QDBusMessage::createMethodCall(
+            QStringLiteral("org.kde.KWin"), QStringLiteral("/KWin"), QStringLiteral("org.kde.KWin"),
+            QStringLiteral("getWindowInfo"));
+        info << *window;
+        const QDBusReply<QVariantMap> reply = QDBusConnection::sessionBus().call(info);
+        if (!reply.isValid()) {
+            return std::nullopt;
+        }
+        return QPoint(qRound(reply.value().value(QStringLiteral("x")).toDouble()),
+                      qRound(reply.value().value(QStringLiteral("y")).toDouble()));
+    };
+
+    // A window already there, of the process the placement is for.
+    const QString title = QStringLiteral("Panel \"%3\" of a kind");
+    const qint32 panel = m_clients.startWindow(QStringLiteral("qv.test.Panel"), title);
+    QVERIFY(panel > 0);
+    KWinPanelPlacement placement(QDBusConnection::sessionBus(), panel);
+    placement.place(title, QRect(210, 140, 320, 200));
+    QTRY_COMPARE_WITH_TIMEOUT(position(title), std::optional<QPoint>(QPoint(210, 140)), 10000);
+    // The placement follows the process: another one's window of that title is left alone.
+    const qint32 other = m_clients.startWindow(QStringLiteral("qv.test.Other"), "Other");
+    QVERIFY(other > 0);
+    const auto before = position(QStringLiteral("Other"));
+    QVERIFY(before && *before != QPoint(400, 300));
+    placement.place(QStringLiteral("Other"), QRect(400, 300, 320, 200));
+    // KWin has run the script once a later one of ours is loaded: placing the panel again.
+    placement.place(title, QRect(220, 150, 320, 200));
+    QTRY_COMPARE_WITH_TIMEOUT(position(title), std::optional<QPoint>(QPoint(220, 150)), 10000);
+    QCOMPARE(position(QStringLiteral("Other")), before);
 }
 
 void KdeWorkspaceTest::choosesTheWorkspaceForTheSession_data() {
