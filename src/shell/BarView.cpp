@@ -110,7 +110,7 @@ BarView::Content BarView::content() const {
     Content content;
     // The user's frame is honoured only around a lone icon.
     content.icon = m_monitor.titleBarIcon(!showTitle, QGuiApplication::palette());
-    if (showTitle) {
+    if (showTitle && m_statusItem.drawsLabel()) {
         const LabelRoom& room = labelRoom(m_preferences.value(PreferenceKeys::menubarTitleWidth));
         content.label = middleTruncated(name, room.limit, m_textWidth);
         content.labelGuide = room.guide;

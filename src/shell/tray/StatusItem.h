@@ -28,6 +28,8 @@ public:
     // take (hosts keep that much room, so the tray does not shift with every name); both empty
     // while the name is not shown.
     virtual void setLabel(const QString& label, const QString& guide) = 0;
+    // Whether a label can show at all; where none can, no text is measured for one.
+    virtual bool drawsLabel() const { return true; }
     // The front app's full name; plain text, escaped by the item where its host reads markup.
     virtual void setToolTip(const QString& toolTip) = 0;
     // The context menu's single item: the front app's name and icon (no icon: none shown).
