@@ -113,6 +113,12 @@ private Q_SLOTS:
         QVERIFY(fixture.item.labelGuide.isEmpty());
         QCOMPARE(fixture.item.toolTip, u"Terminal"_qs);
         QCOMPARE(measured, 0);
+
+        // A tray that draws labels takes the item over.
+        fixture.item.drawsLabels = true;
+        Q_EMIT fixture.item.drawsLabelChanged();
+        QCOMPARE(fixture.item.label, u"Terminal"_qs);
+        QCOMPARE(fixture.item.labelGuide, u"abcdefghijklmno"_qs);
     }
 
     // Whoever listens for switches (scripts, status bars) hears of one before the tray item
