@@ -25,9 +25,9 @@ QString ExtensionMissingNotice::body() {
         .arg(BundleInfo::applicationName(), QString::fromLatin1(kEnableCommand));
 }
 
-bool ExtensionMissingNotice::show() {
+void ExtensionMissingNotice::show() {
     if (m_shown) {
-        return false;
+        return;
     }
     m_shown = true;
     logError(QStringLiteral("GNOME Shell's Quorvane extension does not run: only applications "
@@ -35,7 +35,7 @@ bool ExtensionMissingNotice::show() {
                             "out and back in)")
                  .arg(QString::fromLatin1(kEnableCommand)));
     if (!m_bus.isConnected()) {
-        return true;
+        return;
     }
     QDBusMessage notify = QDBusMessage::createMethodCall(
         QStringLiteral("org.freedesktop.Notifications"),
@@ -47,5 +47,4 @@ bool ExtensionMissingNotice::show() {
            << body().toHtmlEscaped() << QStringList()
            << QVariantMap{{QStringLiteral("desktop-entry"), entry}} << int(-1);
     m_bus.asyncCall(notify);
-    return true;
 }

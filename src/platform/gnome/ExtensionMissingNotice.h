@@ -11,9 +11,8 @@ public:
 
     explicit ExtensionMissingNotice(QDBusConnection bus);
 
-    // Says it, unless it was said before; true when it says it now.
-    bool show();
-    bool wasShown() const { return m_shown; }
+    // Says it, unless it was said before.
+    void show();
 
     static QString summary();
     static QString body();

@@ -1,7 +1,5 @@
 #include "platform/gnome/ShellExtensionWorkspace.h"
 
-#include <QCoreApplication>
-
 #include <algorithm>
 
 namespace {
@@ -96,16 +94,7 @@ void ShellExtensionWorkspace::handleActivation(bool mayWait) {
         return;
     }
     const auto application = applications().applicationOfWindow(m_activeWindow);
-    if (!application) {
-        // A window that just appeared: its application joins the list, at the next refresh,
-        // before it is activated. Until then what was in front stays so.
-        if (mayWait) {
-            scheduleRefresh();
-        }
-        return;
-    }
-    if (application->processIdentifier == QCoreApplication::applicationPid()) {
-        // This program's own panel or window: what was in front stays so, as on X11.
+    if (!isAnnounced(application, mayWait)) {
         return;
     }
     m_frontmostWindow = m_activeWindow;
@@ -121,6 +110,7 @@ void ShellExtensionWorkspace::handleAvailability(bool available) {
     m_windows.clear();
     m_activeWindow = 0;
     m_frontmostWindow = 0;
-    refreshNow();
+    // Said first, so that a source taking over publishes its list instead of this one's.
     Q_EMIT trackingChanged(false);
+    refreshNow();
 }

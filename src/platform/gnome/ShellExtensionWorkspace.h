@@ -29,8 +29,8 @@ public:
     std::optional<RunningApplication> frontmostApplication() const override;
 
 Q_SIGNALS:
-    // Emitted after the list took in the extension's first answer (true), or after the extension
-    // went (false).
+    // Emitted after the list took in the extension's first answer (true), or when the extension
+    // went (false), before the list without its windows.
     void trackingChanged(bool tracking);
 
 private:

@@ -226,12 +226,16 @@ void GnomeWorkspaceTest::fallsBackToXwaylandWithoutTheExtension() {
 
     // Switched off: Xwayland's windows are read instead, the Wayland-only one is gone, and the
     // user is told how to switch it on again.
+    const qsizetype listsBefore = log.lists.size();
     QVERIFY(setExtensionEnabled(false));
     QTRY_VERIFY_WITH_TIMEOUT(workspace.isReadingXwayland(), 10000);
     QVERIFY(!workspace.isExtensionAvailable());
-    QVERIFY(!log.lists.isEmpty());
-    QVERIFY(find(log.lists.last(), xterm));
+    QVERIFY(log.lists.size() > listsBefore);
     QVERIFY(!find(log.lists.last(), notes));
+    // The Xwayland client runs throughout: no list on the way leaves it out.
+    for (qsizetype i = listsBefore; i < log.lists.size(); ++i) {
+        QVERIFY(find(log.lists.at(i), xterm));
+    }
     QVERIFY(find(workspace.runningApplications(), xterm));
     const QByteArray command(ExtensionMissingNotice::kEnableCommand);
     QTRY_COMPARE_WITH_TIMEOUT(notifications.count(command), 1, 10000);

@@ -3,8 +3,8 @@
 // GetApplications with what each test writes) and against other connections of the same bus:
 // what it takes, and what it refuses from whom. The real extension in a real GNOME Shell is
 // tst_gnomeworkspace's.
+#include "ErrorLogCapture.h"
 #include "platform/gnome/ShellExtensionReports.h"
-#include "services/Log.h"
 
 #include <QDBusArgument>
 #include <QDBusConnection>
@@ -171,21 +171,6 @@ private Q_SLOTS:
     void see(const QDBusMessage&) { ++seen; }
 };
 
-// Collects the error entries of the log while it lives.
-class ErrorLog {
-public:
-    ErrorLog() {
-        Log::setSink([this](const LogEntry& entry) {
-            if (entry.level == LogLevel::Error) {
-                messages.append(entry.message);
-            }
-        });
-    }
-    ~ErrorLog() { Log::setSink({}); }
-    ErrorLog(const ErrorLog&) = delete;
-    ErrorLog& operator=(const ErrorLog&) = delete;
-    QStringList messages;
-};
 }  // namespace
 
 class ShellExtensionReportsTest : public QObject {
@@ -272,7 +257,7 @@ void ShellExtensionReportsTest::refusesRepliesThatAreNoList() {
     shell.reply = reply;
     QVERIFY(shell.ownBoth());
 
-    ErrorLog errors;
+    ErrorLogCapture errors;
     ShellExtensionReports reports(QDBusConnection::sessionBus());
     QSignalSpy windows(&reports, &ShellExtensionReports::windowsChanged);
     QTRY_COMPARE_WITH_TIMEOUT(errors.messages.size(), 1, 5000);
@@ -302,7 +287,7 @@ void ShellExtensionReportsTest::ignoresSignalsOfOtherConnections() {
 
     // Another client of the bus, as any program of the session could be, sends the extension's
     // signals on its path.
-    ErrorLog errors;
+    ErrorLogCapture errors;
     SignalWatch watch;
     FakeShell foreign(QStringLiteral("foreign"));
     for (int i = 0; i < 3; ++i) {
