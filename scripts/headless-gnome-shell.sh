@@ -5,12 +5,13 @@
 # starts; runs one command inside it, and tears everything down afterwards, whatever way the
 # command ends. The command's exit status is the script's.
 #
-#   headless-gnome-shell.sh [--timeout SECONDS] [--] command [arguments...]
+#   headless-gnome-shell.sh [--timeout SECONDS] [--as-installed] [--] command [arguments...]
 #
 #   --timeout SECONDS  how long each readiness wait may take (default 60)
+#   --as-installed     the extension without its test-only method, as users have it
 #
 # The Shell loads the extension with its test-only method (QUORVANE_SHELL_EXTENSION_TEST=1 in the
-# Shell's environment alone). The session bus can start one service, dconf's, so the extension can
+# Shell's environment alone) unless --as-installed is given. The session bus can start one service, dconf's, so the extension can
 # be disabled and enabled again through the Shell while it runs. The command sees
 # DBUS_SESSION_BUS_ADDRESS, DBUS_SYSTEM_BUS_ADDRESS, WAYLAND_DISPLAY (as an absolute path),
 # DISPLAY and XAUTHORITY (Xwayland's), XDG_CURRENT_DESKTOP=GNOME, DCONF_PROFILE,
@@ -19,6 +20,7 @@
 set -euo pipefail
 
 timeout_seconds=60
+test_methods=1
 extension_uuid=quorvane@quorvane.org
 extension_source=$(cd "$(dirname "$0")/.." && pwd)/resources/gnome-shell/$extension_uuid
 
@@ -30,6 +32,7 @@ usage() {
 while [ $# -gt 0 ]; do
     case "$1" in
         --timeout) timeout_seconds=${2:?}; shift 2 ;;
+        --as-installed) test_methods=0; shift ;;
         --) shift; break ;;
         -h|--help) usage ;;
         -*) echo "headless-gnome-shell: unknown option $1" >&2; usage ;;
@@ -115,7 +118,7 @@ elif [ -O /tmp/.X11-unix ] && [ "$(stat -c %a /tmp/.X11-unix)" != 1777 ]; then
 fi
 
 unset WAYLAND_DISPLAY DISPLAY XAUTHORITY
-QUORVANE_SHELL_EXTENSION_TEST=1 gnome-shell --headless --wayland --virtual-monitor 1280x800 \
+QUORVANE_SHELL_EXTENSION_TEST=$test_methods gnome-shell --headless --wayland --virtual-monitor 1280x800 \
     --wayland-display wayland-quorvane >"$session_tmp/gnome-shell.log" 2>&1 &
 started_pids+=("$!")
 
