@@ -58,6 +58,18 @@ log() { echo "headless-gnome-shell: $*" >&2; }
 # shellcheck source=session-processes.sh
 source "$(dirname "$0")/session-processes.sh"
 
+# Mutter keeps Xwayland's displays with lock files in /tmp and sockets in /tmp/.X11-unix, and
+# leaves both behind when it is stopped: those of this Shell's displays go with the session, once
+# no process holds them.
+clear_outside() {
+    local number pid
+    for number in $(sed -n 's/.*Using public X11 display :\([0-9]*\), (using :\([0-9]*\) .*/\1 \2/p' \
+                        "$session_tmp/gnome-shell.log" 2>/dev/null); do
+        pid=$(tr -dc 0-9 <"/tmp/.X$number-lock" 2>/dev/null) || continue
+        [ -n "$pid" ] && [ -z "$(living "$pid")" ] || continue
+        rm -f "/tmp/.X$number-lock" "/tmp/.X11-unix/X$number"
+    done
+}
 install_teardown
 
 default_folders XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME XDG_RUNTIME_DIR HOME
