@@ -34,8 +34,9 @@ set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
     "qt6-xdgdesktopportal-platformtheme, xdg-desktop-portal, qt6-gtk-platformtheme, adwaita-icon-theme, qt6-translations-l10n")
 # Tray hosts that draw the front application's name beside the icon (the Ayatana label) through
 # the Ayatana application indicator service; other trays show it in the tooltip only (README).
+# GNOME Shell has a tray only with the AppIndicator extension, which draws the label too.
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS
-    "xfce4-indicator-plugin | mate-indicator-applet, ayatana-indicator-application")
+    "xfce4-indicator-plugin | mate-indicator-applet, ayatana-indicator-application, gnome-shell-extension-appindicator")
 
 # `cmake --install` and cpack take what the build made and build nothing themselves: packaging
 # reuses the build that the tests ran against (scripts/build.sh builds everything first), and a

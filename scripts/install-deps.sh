@@ -12,7 +12,7 @@ packages=(
   libwayland-dev libwayland-bin
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth openbox tint2 xfce4-panel xterm x11-apps x11-utils x11-xserver-utils xdotool
-  sway foot xwayland qt6-wayland kwin-wayland waybar
+  sway foot xwayland qt6-wayland kwin-wayland waybar gnome-shell dconf-cli
   dbus dbus-x11 at-spi2-core imagemagick fonts-dejavu-core
   adwaita-icon-theme hicolor-icon-theme
   xfce4-indicator-plugin ayatana-indicator-application

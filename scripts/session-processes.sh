@@ -37,8 +37,8 @@ stop_pids() {
 }
 
 # The end of a session, as the EXIT trap: the command, then everything else of the session, then
-# its servers last started first, then whatever came up meanwhile; the folder goes last. The
-# script's exit status is kept.
+# its servers last started first, then whatever came up meanwhile; then the script's own
+# clear_outside, when it has one; the folder goes last. The script's exit status is kept.
 teardown() {
     local status=$?
     trap - EXIT INT TERM HUP
@@ -58,6 +58,8 @@ teardown() {
     mapfile -t pids < <(marked_pids)
     stop_pids "${pids[@]}"
     wait 2>/dev/null
+    # What a script leaves outside its folder, when it defines how to clear it.
+    if declare -F clear_outside >/dev/null; then clear_outside; fi
     rm -rf "$session_tmp"
     exit "$status"
 }

@@ -170,6 +170,17 @@ Möchten Sie die Datei ersetzen?</translation>
     </message>
 </context>
 <context>
+    <name>ExtensionMissingNotice</name>
+    <message>
+        <source>%1 sees only X11 applications on GNOME</source>
+        <translation>%1 sieht unter GNOME nur X11-Anwendungen</translation>
+    </message>
+    <message>
+        <source>GNOME Shell shows the windows of Wayland applications only to its extensions. Enable the %1 extension with &quot;%2&quot;, then log out and back in.</source>
+        <translation>GNOME Shell zeigt die Fenster von Wayland-Anwendungen nur ihren Erweiterungen. Aktivieren Sie die Erweiterung von %1 mit „%2“ und melden Sie sich danach ab und wieder an.</translation>
+    </message>
+</context>
+<context>
     <name>GenericSettingsView</name>
     <message>
         <source>Tray</source>

@@ -1,5 +1,6 @@
 #include "platform/WorkspaceFactory.h"
 
+#include "platform/gnome/GnomeWorkspace.h"
 #include "platform/kde/KdeWorkspace.h"
 #include "platform/wayland/WaylandConnection.h"
 #include "platform/wayland/WaylandWorkspace.h"
@@ -30,8 +31,8 @@ QString missingBackend(const QProcessEnvironment& environment) {
     if (desktops.contains(QStringLiteral("GNOME"), Qt::CaseInsensitive)) {
         return QStringLiteral(
             "GNOME Wayland session: GNOME Shell lists its windows to no other application, and "
-            "Quorvane's GNOME Shell extension does not exist yet; only applications with "
-            "Xwayland windows are seen");
+            "Quorvane's GNOME Shell extension cannot be reached (no session bus); only "
+            "applications with Xwayland windows are seen");
     }
     if (desktops.contains(QStringLiteral("KDE"), Qt::CaseInsensitive)) {
         return QStringLiteral(
@@ -41,10 +42,10 @@ QString missingBackend(const QProcessEnvironment& environment) {
     }
     return {};
 }
-bool isKdeDesktop(const QProcessEnvironment& environment) {
+bool isDesktop(const QProcessEnvironment& environment, const QString& name) {
     return environment.value(QStringLiteral("XDG_CURRENT_DESKTOP"))
         .split(u':', Qt::SkipEmptyParts)
-        .contains(QStringLiteral("KDE"), Qt::CaseInsensitive);
+        .contains(name, Qt::CaseInsensitive);
 }
 
 // Plasma's Wayland session, where KWin answers on the session bus and runs our script.
@@ -56,6 +57,21 @@ std::unique_ptr<Workspace> kdeWorkspace() {
     auto workspace = std::make_unique<KdeWorkspace>(bus);
     if (!workspace->isTracking()) {
         logError(QStringLiteral("KWin did not run Quorvane's script: %1").arg(workspace->error()));
+        return nullptr;
+    }
+    return workspace;
+}
+
+// GNOME Shell's Wayland session: our Shell extension when it runs, Xwayland's windows while it
+// does not; nothing at all without either.
+std::unique_ptr<Workspace> gnomeWorkspace(const QProcessEnvironment& environment) {
+    const QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) {
+        return nullptr;
+    }
+    auto workspace = std::make_unique<GnomeWorkspace>(
+        bus, environment.value(QStringLiteral("DISPLAY")).toLocal8Bit());
+    if (!workspace->isExtensionAvailable() && !workspace->isReadingXwayland()) {
         return nullptr;
     }
     return workspace;
@@ -74,7 +90,12 @@ std::unique_ptr<Workspace> createWorkspace(QString& error, const QProcessEnviron
                 std::move(connection), environment.value(QStringLiteral("SWAYSOCK")));
         }
     }
-    if (!socket.isEmpty() && isKdeDesktop(environment)) {
+    if (!socket.isEmpty() && isDesktop(environment, QStringLiteral("GNOME"))) {
+        if (auto workspace = gnomeWorkspace(environment)) {
+            return workspace;
+        }
+    }
+    if (!socket.isEmpty() && isDesktop(environment, QStringLiteral("KDE"))) {
         if (auto workspace = kdeWorkspace()) {
             return workspace;
         }

@@ -2,7 +2,6 @@
 
 #include "services/Log.h"
 
-#include <QCoreApplication>
 #include <QDBusConnectionInterface>
 
 #include <algorithm>
@@ -117,16 +116,7 @@ void KdeWorkspace::handleActivation(bool mayWait) {
         return;
     }
     const auto application = applications().applicationOfWindow(m_activeWindow);
-    if (!application) {
-        // A window that just appeared: its application joins the list, at the next refresh,
-        // before it is activated. Until then what was in front stays so.
-        if (mayWait) {
-            scheduleRefresh();
-        }
-        return;
-    }
-    if (application->processIdentifier == QCoreApplication::applicationPid()) {
-        // This program's own panel or window: what was in front stays so, as on X11.
+    if (!isAnnounced(application, mayWait)) {
         return;
     }
     m_frontmostWindow = m_activeWindow;

@@ -1,5 +1,7 @@
 #include "platform/linux/LinuxWorkspace.h"
 
+#include <QCoreApplication>
+
 #include <utility>
 
 LinuxWorkspace::LinuxWorkspace(LinuxApplications::WindowIconReader readWindowIcon, QObject* parent)
@@ -39,6 +41,17 @@ void LinuxWorkspace::scheduleRefresh() {
 void LinuxWorkspace::refreshNow() {
     m_refresh.markRun();
     refresh();
+}
+
+bool LinuxWorkspace::isAnnounced(const std::optional<RunningApplication>& application,
+                                 bool mayWait) {
+    if (!application) {
+        if (mayWait) {
+            scheduleRefresh();
+        }
+        return false;
+    }
+    return application->processIdentifier != QCoreApplication::applicationPid();
 }
 
 void LinuxWorkspace::announceActivation(const RunningApplication& application) {

@@ -42,6 +42,11 @@ protected:
     void cancelRefresh() { m_refresh.cancel(); }
     // Re-reads the windows, hands them on and rescans the applications.
     virtual void refresh() = 0;
+    // Whether the application of a window that took the focus is to be announced: not while it
+    // is not listed yet (a window that just appeared; with `mayWait` a refresh is asked for, which
+    // settles it), never when it is this program's own panel or window. Either way what was in
+    // front stays so, as on X11.
+    bool isAnnounced(const std::optional<RunningApplication>& application, bool mayWait);
     // Announces the application in front, unless it is the one announced last (the same
     // process, or for an application without one the same bundle): a repeat is no activation.
     void announceActivation(const RunningApplication& application);

@@ -3,8 +3,6 @@
 #include "platform/wayland/SwayWindows.h"
 #include "platform/wayland/WaylandConnection.h"
 
-#include <QCoreApplication>
-
 #include <algorithm>
 #include <utility>
 
@@ -94,17 +92,7 @@ void WaylandWorkspace::handleActivation(bool mayWait) {
         return;
     }
     const auto application = applicationFor(*active);
-    if (!application) {
-        // A toplevel that just appeared: its application joins the list, at the next refresh,
-        // before it is activated. Until then what was in front stays so.
-        if (mayWait) {
-            scheduleRefresh();
-        }
-        return;
-    }
-    if (application->processIdentifier == QCoreApplication::applicationPid()) {
-        // This program's own panel or window, which a popup would be elsewhere: what was in
-        // front stays so, as it does on X11.
+    if (!isAnnounced(application, mayWait)) {
         return;
     }
     m_frontmostWindow = active->id;

@@ -83,7 +83,8 @@ private Q_SLOTS:
         }
         QCOMPARE(controlField(deb, QStringLiteral("Suggests")),
                  QStringLiteral("xfce4-indicator-plugin | mate-indicator-applet, "
-                                "ayatana-indicator-application"));
+                                "ayatana-indicator-application, "
+                                "gnome-shell-extension-appindicator"));
 
         const ProgramRun contents =
             ProgramRun::of(QStringLiteral("dpkg-deb"), {QStringLiteral("--contents"), deb});
@@ -95,7 +96,8 @@ private Q_SLOTS:
               "/usr/share/icons/hicolor/48x48/apps/org.quorvane.Quorvane.png",
               "/usr/share/man/man1/quorvane.1.gz",
               "/usr/share/dbus-1/interfaces/org.quorvane.Quorvane1.xml",
-              "/usr/share/quorvane/translations/quorvane_de.qm"}) {
+              "/usr/share/quorvane/translations/quorvane_de.qm",
+              "/usr/share/gnome-shell/extensions/quorvane@quorvane.org/extension.js"}) {
             const QByteArray entry = QByteArray(" .") + expected + '\n';
             QVERIFY2(contents.out.contains(entry), expected);
         }

@@ -4,6 +4,9 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTest>
@@ -61,6 +64,9 @@ private Q_SLOTS:
             QStringLiteral("share/dbus-1/interfaces/org.quorvane.Quorvane1.xml"),
             QStringLiteral("share/quorvane/translations/quorvane_de.qm"),
             QStringLiteral("share/quorvane/translations/quorvane_en.qm"),
+            // The GNOME Shell extension that shows Quorvane the windows of a GNOME Wayland session.
+            QStringLiteral("share/gnome-shell/extensions/quorvane@quorvane.org/metadata.json"),
+            QStringLiteral("share/gnome-shell/extensions/quorvane@quorvane.org/extension.js"),
             // The tray application, which the program loads when no command is given.
             qEnvironmentVariable("QUORVANE_APPLICATION_MODULE")};
         for (int size : kIconSizes) {
@@ -73,6 +79,21 @@ private Q_SLOTS:
             QCOMPARE(QFileInfo(installed(path)).isExecutable(),
                      path.startsWith(QLatin1String("bin/")));
         }
+    }
+
+    // GNOME Shell loads a system extension only from a folder named after its uuid, and only on
+    // the Shell versions its metadata names.
+    void gnomeShellExtensionNamesItsFolderAndVersions() {
+        const QString folder =
+            installed(QStringLiteral("share/gnome-shell/extensions/quorvane@quorvane.org"));
+        QFile file(folder + QStringLiteral("/metadata.json"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QJsonParseError error;
+        const QJsonObject metadata = QJsonDocument::fromJson(file.readAll(), &error).object();
+        QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(error.errorString()));
+        QCOMPARE(metadata.value(QLatin1String("uuid")).toString(), QFileInfo(folder).fileName());
+        QCOMPARE(metadata.value(QLatin1String("shell-version")).toArray(),
+                 (QJsonArray{QStringLiteral("43"), QStringLiteral("44")}));
     }
 
     // Each PNG is the icon drawn at its folder's size: square, that size, and not blank.

@@ -60,6 +60,16 @@ qint32 SwayTestClients::startAndWaitForWindow(const QString& program,
     return pid;
 }
 
+bool SwayTestClients::stop(qint32 pid) {
+    for (const auto& process : m_processes) {
+        if (process->processId() == pid && process->state() != QProcess::NotRunning) {
+            process->terminate();
+            return process->waitForFinished(5000);
+        }
+    }
+    return false;
+}
+
 void SwayTestClients::stopAll() {
     for (const auto& process : m_processes) {
         if (process->state() != QProcess::NotRunning) {

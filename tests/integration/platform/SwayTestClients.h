@@ -28,6 +28,9 @@ public:
     // Any program with the environment given; returns once it runs (-1 when it did not).
     qint32 start(const QString& program, const QStringList& arguments,
                  const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
+    // Terminates one of the processes started here and reaps it; false when it is none of them
+    // or did not end within 5 s.
+    bool stop(qint32 pid);
     void stopAll();
 
     // swaymsg with sway's criteria, e.g. focus("[app_id=\"x\"]"); true when sway did it.

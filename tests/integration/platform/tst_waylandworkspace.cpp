@@ -319,12 +319,12 @@ void WaylandWorkspaceTest::choosesTheWorkspaceForTheSession_data() {
     QTest::newRow("X11 session") << QString() << true << QString() << "x11" << QString() << false;
     QTest::newRow("no usable compositor: Xwayland") << none << true << "sway"
                                                     << "x11" << xwaylandOnly << false;
-    QTest::newRow("GNOME: what is missing")
+    QTest::newRow("GNOME without a session bus: what is missing")
         << none << true << "ubuntu:GNOME"
         << "x11"
         << "GNOME Wayland session: GNOME Shell lists its windows to no other application, and "
-           "Quorvane's GNOME Shell extension does not exist yet; only applications with "
-           "Xwayland windows are seen"
+           "Quorvane's GNOME Shell extension cannot be reached (no session bus); only "
+           "applications with Xwayland windows are seen"
         << true;
     QTest::newRow("KDE without KWin on the bus: what is missing")
         << none << true << "KDE"

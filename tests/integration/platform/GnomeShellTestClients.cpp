@@ -1,0 +1,66 @@
+#include "GnomeShellTestClients.h"
+
+#include "platform/gnome/ShellExtensionReports.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QtTest>
+
+namespace {
+QDBusMessage extensionCall(const QString& method) {
+    return QDBusMessage::createMethodCall(QString::fromLatin1(ShellExtensionReports::kService),
+                                          QString::fromLatin1(ShellExtensionReports::kObjectPath),
+                                          QString::fromLatin1(ShellExtensionReports::kInterface),
+                                          method);
+}
+}  // namespace
+
+qint32 GnomeShellTestClients::startWindow(const QString& appId, const QString& title) {
+    return startAndWaitForWindow(QStringLiteral(QUORVANE_WAYLAND_TEST_WINDOW), {appId, title},
+                                 title);
+}
+
+qint32 GnomeShellTestClients::startXterm(const QString& wmClass, const QString& title) {
+    return startAndWaitForWindow(
+        QStringLiteral("xterm"),
+        {QStringLiteral("-class"), wmClass, QStringLiteral("-title"), title, QStringLiteral("-e"),
+         QStringLiteral("sleep"), QStringLiteral("600")},
+        title);
+}
+
+qint32 GnomeShellTestClients::startAndWaitForWindow(const QString& program,
+                                                    const QStringList& arguments,
+                                                    const QString& title) {
+    const qint32 pid = m_processes.start(program, arguments);
+    if (pid < 0 ||
+        !QTest::qWaitFor([&title] { return windowWithTitle(title).has_value(); }, 10000)) {
+        return -1;
+    }
+    return pid;
+}
+
+std::optional<quint64> GnomeShellTestClients::windowWithTitle(const QString& title) {
+    const QDBusMessage reply = QDBusConnection::sessionBus().call(
+        extensionCall(QStringLiteral("GetApplications")), QDBus::Block, 5000);
+    const auto snapshot = ShellExtensionReports::snapshotOf(reply);
+    if (!snapshot) {
+        return std::nullopt;
+    }
+    for (const ShellWindow& window : snapshot->windows) {
+        if (window.title == title) {
+            return window.id;
+        }
+    }
+    return std::nullopt;
+}
+
+bool GnomeShellTestClients::activate(const QString& title) {
+    const auto window = windowWithTitle(title);
+    if (!window) {
+        return false;
+    }
+    QDBusMessage call = extensionCall(QStringLiteral("ActivateWindow"));
+    call << *window;
+    return QDBusConnection::sessionBus().call(call, QDBus::Block, 5000).type() ==
+           QDBusMessage::ReplyMessage;
+}

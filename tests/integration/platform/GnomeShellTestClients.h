@@ -1,0 +1,35 @@
+#pragma once
+
+#include "SwayTestClients.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// The clients one test starts on the headless GNOME Shell of headless-gnome-shell.sh: small
+// Wayland windows with chosen app ids and titles, xterm on Xwayland. Quorvane's extension tells
+// when a window is there (its list, read as Quorvane reads it) and moves the focus (its test-only
+// ActivateWindow, which the script's Shell has). Everything still running is stopped and reaped
+// by stopAll() and the destructor.
+class GnomeShellTestClients {
+public:
+    // A Wayland window; its pid once the Shell lists it, -1 when it did not within 10 s.
+    qint32 startWindow(const QString& appId, const QString& title);
+    // An xterm of this class and title on Xwayland, as startWindow.
+    qint32 startXterm(const QString& wmClass, const QString& title);
+    // Stops one client (as quitting it would close its window), and waits until it is gone.
+    bool stop(qint32 pid) { return m_processes.stop(pid); }
+    void stopAll() { m_processes.stopAll(); }
+
+    // The Shell's id of the window with exactly this title, when the extension lists one.
+    static std::optional<quint64> windowWithTitle(const QString& title);
+    // Gives the window with this title the focus, as clicking it would.
+    static bool activate(const QString& title);
+
+private:
+    qint32 startAndWaitForWindow(const QString& program, const QStringList& arguments,
+                                 const QString& title);
+
+    SwayTestClients m_processes;
+};
