@@ -25,26 +25,42 @@ WAIT_SECONDS = 20
 
 
 class Lines:
-    """A child process whose stdout is read line by line with a timeout."""
+    """A child process whose stdout is read line by line with a timeout. Read through the raw
+    pipe with a buffer of our own: a buffered reader may already hold the next lines when the
+    pipe itself is empty, and waiting on the pipe would then wait for nothing."""
 
     def __init__(self, command, env=None):
-        self.process = subprocess.Popen(command, stdout=subprocess.PIPE, env=env, text=True,
-                                        bufsize=1)
+        self.process = subprocess.Popen(command, stdout=subprocess.PIPE, env=env, bufsize=0)
+        self.fd = self.process.stdout.fileno()
+        self.pending = b""
         self.selector = selectors.DefaultSelector()
-        self.selector.register(self.process.stdout, selectors.EVENT_READ)
+        self.selector.register(self.fd, selectors.EVENT_READ)
+
+    def read_available(self, timeout):
+        if not self.selector.select(timeout):
+            return False
+        chunk = os.read(self.fd, 65536)
+        if not chunk:
+            raise RuntimeError(f"{self.process.args[0]} ended")
+        self.pending += chunk
+        return True
 
     def next(self, timeout=WAIT_SECONDS):
-        if not self.selector.select(timeout):
-            raise TimeoutError(f"no output from {self.process.args[0]} in {timeout} s")
-        line = self.process.stdout.readline()
-        if not line:
-            raise RuntimeError(f"{self.process.args[0]} ended")
-        return line.rstrip("\n")
+        deadline = time.monotonic() + timeout
+        while b"\n" not in self.pending:
+            if not self.read_available(max(0.0, deadline - time.monotonic())):
+                raise TimeoutError(f"no output from {self.process.args[0]} in {timeout} s")
+        line, _, self.pending = self.pending.partition(b"\n")
+        return line.decode()
 
     def drain(self):
-        while self.selector.select(0):
-            if not self.process.stdout.readline():
-                return
+        """Drops every line written so far."""
+        try:
+            while self.read_available(0):
+                pass
+        except RuntimeError:
+            pass
+        self.pending = b""
 
     def stop(self):
         if self.process.poll() is None:
