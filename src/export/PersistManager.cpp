@@ -28,10 +28,9 @@ QList<Record> recordsOf(const QList<TrackedApp>& apps, const ActivatedTimeFormat
 }
 
 // JSON laid out the way the history has always been written: one member per line, two spaces
-// per level, " : " between name and value, and the solidus escaped.
-std::optional<QString> jsonString(const QString& text) {
-    QString out;
-    out.reserve(text.size() + 2);
+// per level, " : " between name and value, and the solidus escaped. Appends `text` as a JSON
+// string to `out`; false when it holds an unpaired surrogate.
+bool appendJsonString(QString& out, const QString& text) {
     out += QLatin1Char('"');
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
@@ -41,7 +40,7 @@ std::optional<QString> jsonString(const QString& text) {
             continue;
         }
         if (c.isSurrogate()) {
-            return std::nullopt;
+            return false;
         }
         switch (c.unicode()) {
             case '"':
@@ -77,35 +76,40 @@ std::optional<QString> jsonString(const QString& text) {
         }
     }
     out += QLatin1Char('"');
-    return out;
+    return true;
 }
 
+// Written into one string grown once: a long day's history is tens of thousands of members.
 ExportData jsonData(const QList<Record>& records) {
     if (records.isEmpty()) {
         return {QByteArrayLiteral("[\n\n]"), {}};
     }
-    QStringList objects;
-    for (const Record& record : records) {
+    QString text;
+    text.reserve(records.size() * 192);
+    text += QLatin1String("[\n");
+    for (qsizetype index = 0; index < records.size(); ++index) {
+        const Record& record = records.at(index);
         const std::pair<QLatin1String, const QString*> members[] = {
             {QLatin1String("Name"), &record.name},
             {QLatin1String("Activated"), &record.activated},
             {QLatin1String("Bundle Identifier"), &record.bundleIdentifier},
         };
-        QStringList lines;
+        text += QLatin1String(index == 0 ? "  {\n" : ",\n  {\n");
+        bool first = true;
         for (const auto& [key, value] : members) {
-            const std::optional<QString> escaped = jsonString(*value);
-            if (!escaped) {
+            text += QLatin1String(first ? "    \"" : ",\n    \"");
+            text += key;
+            text += QLatin1String("\" : ");
+            first = false;
+            if (!appendJsonString(text, *value)) {
                 return {std::nullopt, QStringLiteral("The value of \"%1\" is not valid Unicode "
                                                      "(an unpaired surrogate)")
                                           .arg(key)};
             }
-            lines.append(QLatin1String("    \"") + key + QLatin1String("\" : ") + *escaped);
         }
-        objects.append(QLatin1String("  {\n") + lines.join(QLatin1String(",\n")) +
-                       QLatin1String("\n  }"));
+        text += QLatin1String("\n  }");
     }
-    const QString text =
-        QLatin1String("[\n") + objects.join(QLatin1String(",\n")) + QLatin1String("\n]");
+    text += QLatin1String("\n]");
     return {text.toUtf8(), {}};
 }
 
