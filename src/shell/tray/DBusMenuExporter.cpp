@@ -45,16 +45,23 @@ QString commandLabel(StatusItem::Command command) {
     return {};
 }
 
-QByteArray pngBytes(const QIcon& icon) {
+QImage menuImage(const QIcon& icon) {
+    if (icon.isNull()) {
+        return {};
+    }
     const qreal ratio = qApp ? qApp->devicePixelRatio() : 1.0;
-    const QPixmap pixmap = icon.pixmap(QSize(16, 16), ratio);
+    return icon.pixmap(QSize(16, 16), ratio).toImage();
+}
+
+QByteArray pngBytes(const QImage& image) {
     QByteArray bytes;
-    if (pixmap.isNull()) {
+    if (image.isNull()) {
         return bytes;
     }
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    pixmap.toImage().save(&buffer, "PNG");
+    // The fastest deflate level: the image is tiny, and a switch may bring a new one.
+    image.save(&buffer, "PNG", 80);
     return bytes;
 }
 }  // namespace
@@ -81,11 +88,18 @@ DBusMenuExporter::~DBusMenuExporter() {
 
 void DBusMenuExporter::setEntry(const QString& name, const QIcon& icon) {
     const QString shown = name.isEmpty() ? StatusItemMenu::placeholderName() : name;
-    if (shown == m_name && icon.cacheKey() == m_icon.cacheKey()) {
+    // Every switch hands over a new icon, often of the same picture (two windows of one
+    // application, or applications sharing a themed icon): only a new picture is encoded, once,
+    // not each time a host reads the entry.
+    const QImage image = menuImage(icon);
+    if (shown == m_name && image == m_iconImage) {
         return;
     }
     m_name = shown;
-    m_icon = icon;
+    if (image != m_iconImage) {
+        m_iconImage = image;
+        m_iconPng = pngBytes(image);
+    }
     ++m_revision;
     Q_EMIT itemsPropertiesUpdated({DBusMenuItemProperties{kEntryId, properties(kEntryId, {})}}, {});
     Q_EMIT layoutUpdated(m_revision, kRootId);
@@ -116,9 +130,8 @@ QVariantMap DBusMenuExporter::properties(int id, const QStringList& propertyName
         all.insert(QStringLiteral("label"), dbusMenuLabel(m_name));
         all.insert(QStringLiteral("enabled"), true);
         all.insert(QStringLiteral("visible"), true);
-        const QByteArray png = m_icon.isNull() ? QByteArray() : pngBytes(m_icon);
-        if (!png.isEmpty()) {
-            all.insert(QStringLiteral("icon-data"), png);
+        if (!m_iconPng.isEmpty()) {
+            all.insert(QStringLiteral("icon-data"), m_iconPng);
         }
     }
     if (propertyNames.isEmpty()) {

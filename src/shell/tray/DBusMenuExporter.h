@@ -3,8 +3,10 @@
 #include "shell/tray/DBusMenuTypes.h"
 #include "shell/tray/StatusItem.h"
 
+#include <QByteArray>
 #include <QDBusConnection>
 #include <QIcon>
+#include <QImage>
 #include <QObject>
 #include <QString>
 
@@ -61,6 +63,7 @@ private:
     QString m_objectPath;
     bool m_exported = false;
     QString m_name;
-    QIcon m_icon;
+    QImage m_iconImage;
+    QByteArray m_iconPng;
     uint m_revision = 1;
 };

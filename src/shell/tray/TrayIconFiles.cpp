@@ -56,7 +56,8 @@ bool TrayIconFiles::publish(const QIcon& icon, int side) {
         const QString name = QStringLiteral("quorvane-tray-") + serial;
         QSaveFile file(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
         if (!QDir().mkdir(folder) || !file.open(QIODevice::WriteOnly) ||
-            !image.save(&file, "PNG") || !file.commit()) {
+            // The fastest deflate level: written at every switch, read once by the host.
+            !image.save(&file, "PNG", 80) || !file.commit()) {
             logError(QStringLiteral("Could not write the tray icon file %1: %2")
                          .arg(file.fileName(), file.errorString()));
             QDir(folder).removeRecursively();

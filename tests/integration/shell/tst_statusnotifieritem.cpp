@@ -508,7 +508,11 @@ private Q_SLOTS:
         const QVariantMap entry = updated.children.at(0).properties;
         QCOMPARE(entry.value(QStringLiteral("label")).toString(),
                  QStringLiteral("my__editor & co"));
-        QVERIFY(entry.value(QStringLiteral("icon-data")).toByteArray().startsWith("\x89PNG\r\n"));
+        const QByteArray redPng = entry.value(QStringLiteral("icon-data")).toByteArray();
+        QVERIFY(redPng.startsWith("\x89PNG\r\n"));
+        // A new icon of the same picture under the same name is no change.
+        tray.setMenuEntry(QStringLiteral("my_editor & co"), solidIcon(Qt::red));
+        QCOMPARE(menuLayout().first, secondRevision);
 
         // Choosing the item only closes the host's menu; the next front application follows.
         QDBusMessage event = QDBusMessage::createMethodCall(
@@ -533,6 +537,16 @@ private Q_SLOTS:
         QVERIFY(thirdRevision != secondRevision);
         QCOMPARE(third.children.at(0).properties.value(QStringLiteral("label")).toString(),
                  QStringLiteral("Files"));
+        QVERIFY(!third.children.at(0).properties.contains(QStringLiteral("icon-data")));
+
+        // Another picture is another image.
+        tray.setMenuEntry(QStringLiteral("Files"), solidIcon(Qt::blue));
+        const QByteArray bluePng = menuLayout()
+                                       .second.children.at(0)
+                                       .properties.value(QStringLiteral("icon-data"))
+                                       .toByteArray();
+        QVERIFY(bluePng.startsWith("\x89PNG\r\n"));
+        QVERIFY(bluePng != redPng);
     }
 
     // Each command answers a click the host reports through Event or EventGroup, once.
