@@ -2,6 +2,7 @@
 
 #include "common/AppIcon.h"
 #include "common/BundleInfo.h"
+#include "common/Clock.h"
 #include "common/GlassStyles.h"
 #include "common/Symbols.h"
 #include "common/WindowSize.h"
@@ -22,11 +23,14 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QShowEvent>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 void run(const std::function<void()>& command) {
@@ -90,8 +94,14 @@ ContentView::ContentView(Monitor& monitor, Preferences& preferences, const Clock
         m_exporter->exportData(m_monitor.publishedProcesses(), format);
     });
 
-    m_refreshTimer->setInterval(1000);
+    // Armed for the moment the next shown time-active text changes, rather than every second:
+    // past the first hour that is once a minute.
+    m_refreshTimer->setObjectName(QStringLiteral("timeActiveRefresh"));
+    m_refreshTimer->setSingleShot(true);
+    m_refreshTimer->setTimerType(Qt::PreciseTimer);
     connect(m_refreshTimer, &QTimer::timeout, this, &ContentView::tick);
+    connect(m_list->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            &ContentView::refreshSoon);
 
     connect(&m_monitor, &Monitor::publishedProcessesChanged, this, &ContentView::updateFromMonitor);
     connect(&m_monitor, &Monitor::filterSettingsChanged, this, &ContentView::updateFilterBar);
@@ -302,6 +312,7 @@ void ContentView::updateFromMonitor() {
     const qsizetype count = m_monitor.publishedProcesses().size();
     m_countLabel->setText(tr("%n processes, latest on top", nullptr, static_cast<int>(count)));
     m_stack->setCurrentIndex(count == 0 ? 1 : 0);
+    refreshSoon();
 }
 
 void ContentView::updateFilterBar() {
@@ -324,6 +335,7 @@ void ContentView::applyWindowSize() {
         return;
     }
     fitTo(size);
+    refreshSoon();
     Q_EMIT panelSizeChanged(size);
 }
 
@@ -345,7 +357,7 @@ void ContentView::showEvent(QShowEvent* event) {
     run(m_commands.closeSettingsWindow);
     run(m_commands.checkIfDue);
     m_list->scrollToTop();
-    m_refreshTimer->start();
+    m_refreshTimer->start(0);
 }
 
 void ContentView::hideEvent(QHideEvent* event) {
@@ -355,7 +367,23 @@ void ContentView::hideEvent(QHideEvent* event) {
     }
 }
 
+void ContentView::refreshSoon() {
+    // After the list has laid out its new rows, so the rows in view are the ones looked at.
+    if (isVisible()) {
+        m_refreshTimer->start(0);
+    }
+}
+
 void ContentView::tick() {
+    // A bound on the wait, so a stepped wall clock or a suspend leaves a text wrong for a minute
+    // at most; and a few milliseconds past the change, so the text has surely changed.
+    constexpr qint64 longestWait = 60'000;
+    constexpr qint64 pastTheChange = 5;
     const auto [first, last] = m_list->visibleRows();
-    m_model->refreshTimeActive(first, last);
+    const QDateTime nextChange = m_model->refreshTimeActive(first, last);
+    if (!nextChange.isValid()) {
+        return;
+    }
+    const qint64 wait = std::clamp<qint64>(m_clock.now().msecsTo(nextChange), 0, longestWait);
+    m_refreshTimer->start(static_cast<int>(wait + pastTheChange));
 }

@@ -25,7 +25,7 @@ class QToolButton;
 // newest first, or an empty-state message. Observes Monitor and the size setting; everything it
 // asks of the rest of the application goes through PanelCommands. Each time it is shown it
 // closes the About and Settings windows, lets the updater check if due, scrolls to the newest
-// entry and starts the once-a-second refresh of the time-active texts, which stops when hidden.
+// entry and keeps the shown time-active texts current, waking only when one of them changes.
 class ContentView : public QWidget {
     Q_OBJECT
 
@@ -64,6 +64,7 @@ private:
     void applyWindowSize();
     void fitTo(const QSize& size);
     void updateUpdateButton();
+    void refreshSoon();
     void tick();
 
     Monitor& m_monitor;

@@ -54,18 +54,26 @@ QVariant HistoryListModel::data(const QModelIndex& index, int role) const {
     }
 }
 
-void HistoryListModel::refreshTimeActive(int first, int last) {
+QDateTime HistoryListModel::refreshTimeActive(int first, int last) {
     first = std::max(first, 0);
     last = std::min(last, rowCount() - 1);
     const QList<int> roles{TimeActiveRole, Qt::AccessibleTextRole};
     const QDateTime now = m_clock.now();
+    QDateTime nextChange;
     for (int row = first; row <= last; ++row) {
         const TrackedApp& app = m_rows.at(row);
-        if (app.running &&
-            m_shownTimeActive.value(app.id) != m_timeFormatter.format(app.startDate, now)) {
+        if (!app.running) {
+            continue;
+        }
+        if (m_shownTimeActive.value(app.id) != m_timeFormatter.format(app.startDate, now)) {
             Q_EMIT dataChanged(index(row), index(row), roles);
         }
+        const QDateTime rowChange = m_timeFormatter.nextChange(app.startDate, now);
+        if (rowChange.isValid() && (!nextChange.isValid() || rowChange < nextChange)) {
+            nextChange = rowChange;
+        }
     }
+    return nextChange;
 }
 
 int HistoryListModel::rowOf(const QUuid& id, int from) const {

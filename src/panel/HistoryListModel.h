@@ -34,10 +34,10 @@ public:
 
     const TrackedApp& app(int row) const { return m_rows.at(row); }
 
-    // The one-second tick: tells the views which running rows among first..last now read
-    // another time-active text than they were last given. Past a minute the text changes once a
-    // minute, so most ticks repaint nothing. Stopped rows are left alone.
-    void refreshTimeActive(int first, int last);
+    // Tells the views which running rows among first..last now read another time-active text
+    // than they were last given, and returns when the next of those rows' texts will change
+    // (invalid when none of them runs). Stopped rows are left alone.
+    QDateTime refreshTimeActive(int first, int last);
 
 private:
     void synchronize(const QList<TrackedApp>& published);

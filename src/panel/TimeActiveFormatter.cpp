@@ -140,3 +140,22 @@ QString TimeActiveFormatter::format(const QDateTime& start, const QDateTime& now
     d->texts.insert(key, result);
     return result;
 }
+
+QDateTime TimeActiveFormatter::nextChange(const QDateTime& start, const QDateTime& now) const {
+    if (!start.isValid() || !now.isValid()) {
+        return {};
+    }
+    // The counts are whole seconds since the start, so every change falls on such a boundary.
+    // Within one minute only the seconds move: if the next second reads the same, seconds are
+    // not shown and nothing changes before the minute is up; the same holds a level higher.
+    const qint64 elapsed = std::max<qint64>(0, start.secsTo(now));
+    const QString shown = format(start, now);
+    QDateTime boundary;
+    for (const qint64 unit : {qint64(1), qint64(60), qint64(3600)}) {
+        boundary = start.addSecs((elapsed / unit + 1) * unit);
+        if (format(start, boundary) != shown) {
+            break;
+        }
+    }
+    return boundary;
+}

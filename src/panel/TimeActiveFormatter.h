@@ -21,6 +21,12 @@ public:
 
     QString format(const QDateTime& start, const QDateTime& now) const;
 
+    // The first moment after now at which format(start, ·) reads differently, so that a view
+    // wakes when its text changes rather than every second: the next second while seconds
+    // show, the next minute while minutes are the smallest unit shown, else the next hour (a
+    // text of days or longer is looked at again then). Invalid when there is no start.
+    QDateTime nextChange(const QDateTime& start, const QDateTime& now) const;
+
 private:
     struct Private;
     std::unique_ptr<Private> d;

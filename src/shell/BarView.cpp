@@ -83,6 +83,7 @@ BarView::BarView(Monitor& monitor, Preferences& preferences, StatusItem& statusI
     // The icon's filter and frame are the monitor's settings; its list filters do not show here.
     connect(&m_monitor, &Monitor::iconLookChanged, this, &BarView::render);
     m_preferences.onChange(PreferenceKeys::showMenubarTitle, this, &BarView::render);
+    connect(&m_statusItem, &StatusItem::drawsLabelChanged, this, &BarView::render);
     m_preferences.onChange(PreferenceKeys::menubarTitleWidth, this, &BarView::render);
     // The frame is drawn in the palette's text colour and the limit follows the font.
     QCoreApplication::instance()->installEventFilter(this);
@@ -110,7 +111,7 @@ BarView::Content BarView::content() const {
     Content content;
     // The user's frame is honoured only around a lone icon.
     content.icon = m_monitor.titleBarIcon(!showTitle, QGuiApplication::palette());
-    if (showTitle) {
+    if (showTitle && m_statusItem.drawsLabel()) {
         const LabelRoom& room = labelRoom(m_preferences.value(PreferenceKeys::menubarTitleWidth));
         content.label = middleTruncated(name, room.limit, m_textWidth);
         content.labelGuide = room.guide;

@@ -9,6 +9,8 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 // The press that closed the panel by landing on the tray item reaches the item right after; a
 // click this soon after such a close is that same click.
@@ -51,6 +53,13 @@ void PanelWindow::setContent(QWidget* content) {
     }
 }
 
+QWidget* PanelWindow::content() {
+    if (!m_content && m_makeContent) {
+        setContent(std::exchange(m_makeContent, nullptr)());
+    }
+    return m_content;
+}
+
 QSize PanelWindow::wantedSize() const {
     if (m_panelSize) {
         return *m_panelSize;
@@ -73,6 +82,7 @@ void PanelWindow::toggle(const QPoint& clickPosition, const std::optional<QRect>
 }
 
 void PanelWindow::showAt(const QRect& anchor) {
+    content();
     m_anchor = anchor;
     moveTo(placed(wantedSize()));
     show();

@@ -24,6 +24,14 @@ public:
 
     // Takes ownership of the panel's content.
     void setContent(QWidget* content);
+    // Makes the content when it is first needed, for the panel's first opening: a session that
+    // never opens the panel never builds its widgets nor loads what they draw with.
+    void setContentFactory(std::function<QWidget*()> makeContent) {
+        m_makeContent = std::move(makeContent);
+    }
+    // The content, made now if there is a factory and it was not made yet.
+    QWidget* content();
+    bool hasContent() const { return m_content != nullptr; }
 
     // A click on the tray item: opens the panel near the item (its rectangle where known, else
     // the point), or closes it when it is open.
@@ -68,6 +76,7 @@ private:
 
     QVBoxLayout* m_layout;
     QWidget* m_content = nullptr;
+    std::function<QWidget*()> m_makeContent;
     const Clock* m_clock;
     std::optional<QSize> m_panelSize;
     QRect m_anchor;

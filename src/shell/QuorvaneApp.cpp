@@ -128,11 +128,18 @@ QuorvaneApp::QuorvaneApp(Parts parts, QObject* parent)
     m_panelWindow->setTrayPanel(m_trayPanel);
     m_panelWindow->setPlacer(std::move(parts.placePanel));
     m_panelWindow->setClock(m_clock.get());
-    ContentView* content = createPanelContent();
-    m_panelWindow->setContent(content);
+    m_panelWindow->setContentFactory([this] { return createPanelContent(); });
     m_panelWindow->setPanelSize(contentSize(windowSize()));
-    connect(content, &ContentView::panelSizeChanged, m_panelWindow.get(),
-            &PanelWindow::setPanelSize);
+    // Once the content is made it resizes first and then tells the window.
+    m_preferences->onChange(PreferenceKeys::windowSize, m_panelWindow.get(), [this] {
+        if (!m_panelWindow->hasContent()) {
+            m_panelWindow->setPanelSize(contentSize(windowSize()));
+        }
+    });
+}
+
+ContentView* QuorvaneApp::panelContent() const {
+    return qobject_cast<ContentView*>(m_panelWindow->content());
 }
 
 QuorvaneApp::~QuorvaneApp() {
@@ -215,6 +222,8 @@ ContentView* QuorvaneApp::createPanelContent() {
     connect(m_updaterModel.get(), &UpdaterModel::isUpdateAvailableChanged, content,
             &ContentView::setUpdateAvailable);
     content->setWindowTitle(BundleInfo::applicationName());
+    connect(content, &ContentView::panelSizeChanged, m_panelWindow.get(),
+            &PanelWindow::setPanelSize);
     return content;
 }
 

@@ -74,6 +74,8 @@ public:
     IntroductionWindowController& introduction() const { return *m_introduction; }
     StatusItem* statusItem() const { return m_statusItem.get(); }
     PanelWindow* panelWindow() const { return m_panelWindow.get(); }
+    // The history panel's content, built now if the panel has not been opened yet.
+    ContentView* panelContent() const;
 
     // A click on the tray item: opens the panel by it, or closes the open panel.
     void togglePanel(const QPoint& clickPosition);

@@ -15,16 +15,15 @@ std::optional<QByteArray> decodeBase64(const QString& text, qsizetype expectedSi
 }
 }  // namespace
 
-SignatureVerifier::SignatureVerifier(const QString& publicKeyBase64) {
-    if (sodium_init() < 0) {
-        return;  // no working libsodium: nothing can be verified, so nothing is accepted
-    }
-    m_publicKey = decodeBase64(publicKeyBase64, crypto_sign_PUBLICKEYBYTES).value_or(QByteArray());
-}
+SignatureVerifier::SignatureVerifier(const QString& publicKeyBase64)
+    : m_publicKey(
+          decodeBase64(publicKeyBase64, crypto_sign_PUBLICKEYBYTES).value_or(QByteArray())) {}
 
 bool SignatureVerifier::verifyFile(const QString& path, const QString& signatureBase64) const {
     const auto signature = decodeBase64(signatureBase64, crypto_sign_BYTES);
-    if (!hasKey() || !signature) {
+    // libsodium is set up on the first download to check, not in every session at start.
+    // Without a working libsodium nothing can be verified, so nothing is accepted.
+    if (!hasKey() || !signature || sodium_init() < 0) {
         return false;
     }
     QFile file(path);

@@ -10,6 +10,7 @@
 
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QNetworkAccessManager>
 #include <QStandardPaths>
 
 Q_LOGGING_CATEGORY(lcUpdater, "quorvane.updater", QtInfoMsg)
@@ -25,11 +26,17 @@ Updater::Updater(Configuration configuration, std::unique_ptr<UserDriver> userDr
       m_settings(m_configuration.settingsFilePath),
       m_verifier(m_configuration.publicKey),
       m_notifier(std::make_unique<DesktopNotifier>(m_configuration.applicationName,
-                                                   m_configuration.desktopEntry)) {
-    m_network.setRedirectPolicy(QNetworkRequest::UserVerifiedRedirectPolicy);
-}
+                                                   m_configuration.desktopEntry)) {}
 
 Updater::~Updater() = default;
+
+QNetworkAccessManager& Updater::network() {
+    if (!m_network) {
+        m_network = std::make_unique<QNetworkAccessManager>();
+        m_network->setRedirectPolicy(QNetworkRequest::UserVerifiedRedirectPolicy);
+    }
+    return *m_network;
+}
 
 std::optional<QString> Updater::start() {
     m_settings.markLaunched();
@@ -121,7 +128,7 @@ void Updater::beginCheck(Mode mode) {
     options.deadlineMs = m_configuration.feedDeadlineMs;
     options.sizeLimit = kFeedSizeLimit;
     options.overLimit = UpdateError::Kind::FeedTooLarge;
-    m_feedTransfer = std::make_unique<HttpsTransfer>(m_network, m_configuration.feedUrl, options,
+    m_feedTransfer = std::make_unique<HttpsTransfer>(network(), m_configuration.feedUrl, options,
                                                      [this](const QByteArray& chunk) {
                                                          m_feed += chunk;
                                                          return true;
@@ -206,7 +213,7 @@ void Updater::download(const AppcastItem& item, Mode mode) {
         folder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
     }
     m_download =
-        std::make_unique<ArchiveDownload>(m_network, m_verifier, item, folder, transferOptions());
+        std::make_unique<ArchiveDownload>(network(), m_verifier, item, folder, transferOptions());
     if (mode == Mode::UserInitiated) {
         connect(m_download.get(), &ArchiveDownload::progress, this,
                 [this](qint64 received, qint64 total) {

@@ -8,7 +8,6 @@
 
 #include <QDateTime>
 #include <QList>
-#include <QNetworkAccessManager>
 #include <QObject>
 #include <QSslCertificate>
 #include <QString>
@@ -21,6 +20,7 @@
 class ArchiveDownload;
 class Clock;
 class DesktopNotifier;
+class QNetworkAccessManager;
 class UpdaterDelegate;
 class UserDriver;
 
@@ -100,6 +100,7 @@ private:
     void notifyAvailable(const AppcastItem& item) const;
     void setBusy(bool busy);
     HttpsTransfer::Options transferOptions() const;
+    QNetworkAccessManager& network();
 
     Configuration m_configuration;
     std::unique_ptr<UserDriver> m_userDriver;
@@ -109,7 +110,8 @@ private:
     UpdaterSettings m_settings;
     SignatureVerifier m_verifier;
     std::unique_ptr<DesktopNotifier> m_notifier;
-    QNetworkAccessManager m_network;
+    // Made for the first check: the network stack is megabytes that most sessions never touch.
+    std::unique_ptr<QNetworkAccessManager> m_network;
     std::unique_ptr<HttpsTransfer> m_feedTransfer;
     QByteArray m_feed;
     std::unique_ptr<ArchiveDownload> m_download;

@@ -28,6 +28,9 @@ public:
     // take (hosts keep that much room, so the tray does not shift with every name); both empty
     // while the name is not shown.
     virtual void setLabel(const QString& label, const QString& guide) = 0;
+    // Whether a label can show at all; where none can, no text is measured for one.
+    // drawsLabelChanged() says when that changes (a tray of another kind took the item).
+    virtual bool drawsLabel() const { return true; }
     // The front app's full name; plain text, escaped by the item where its host reads markup.
     virtual void setToolTip(const QString& toolTip) = 0;
     // The context menu's single item: the front app's name and icon (no icon: none shown).
@@ -41,4 +44,5 @@ Q_SIGNALS:
     void activated(const QPoint& globalPosition);
     // A command chosen in the item's menu.
     void commandChosen(StatusItem::Command command);
+    void drawsLabelChanged();
 };

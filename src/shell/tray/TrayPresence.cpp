@@ -56,6 +56,7 @@ void TrayPresence::switchTo(Kind kind) {
     if (m_current && m_kind == kind) {
         return;
     }
+    const bool drewLabel = drawsLabel();
     // The old item goes first: an XEmbed icon still alive when our StatusNotifierItem registers
     // would show up as a second icon.
     m_current.reset();
@@ -76,6 +77,9 @@ void TrayPresence::switchTo(Kind kind) {
     m_current->setToolTip(m_toolTip);
     m_current->setMenuEntry(m_menuName, m_menuIcon);
     Q_EMIT kindChanged(m_kind);
+    if (drawsLabel() != drewLabel) {
+        Q_EMIT drawsLabelChanged();
+    }
 }
 
 void TrayPresence::checkForTray() {

@@ -36,6 +36,7 @@ public:
 
     void setIcon(const QIcon& icon) override;
     void setLabel(const QString& label, const QString& guide) override;
+    bool drawsLabel() const override { return m_current && m_current->drawsLabel(); }
     void setToolTip(const QString& toolTip) override;
     void setMenuEntry(const QString& name, const QIcon& icon) override;
     std::optional<QRect> geometry() const override;

@@ -19,6 +19,7 @@ public:
         Q_UNUSED(label);
         Q_UNUSED(guide);
     }
+    bool drawsLabel() const override { return false; }
     void setToolTip(const QString& toolTip) override;
     void setMenuEntry(const QString& name, const QIcon& icon) override;
     std::optional<QRect> geometry() const override;

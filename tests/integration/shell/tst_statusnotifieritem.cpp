@@ -606,10 +606,14 @@ private Q_SLOTS:
         TrayPresence tray(QDBusConnection::sessionBus());
         tray.setWatcherReturnDelay(1ms);
         QCOMPARE(tray.kind(), TrayPresence::Kind::XEmbed);
+        QVERIFY(!tray.drawsLabel());
+        QSignalSpy labelAbility(&tray, &StatusItem::drawsLabelChanged);
         tray.setLabel(QStringLiteral("Terminal"), QStringLiteral("abcdefgh"));
 
         startWatcher();
         QTRY_COMPARE(tray.kind(), TrayPresence::Kind::StatusNotifier);
+        QVERIFY(tray.drawsLabel());
+        QCOMPARE(labelAbility.size(), 1);
         QTRY_COMPARE(m_watcher.registered, QStringList{ourItemService()});
         QStringList ourItems;
         const QStringList names = hostBus().interface()->registeredServiceNames().value();

@@ -244,7 +244,7 @@ private Q_SLOTS:
         QWidget* window = app.introduction().window();
         QVERIFY(!window->isVisible());
 
-        auto* content = app.panelWindow()->findChild<ContentView*>();
+        ContentView* content = app.panelContent();
         QVERIFY(content);
         PanelMenu* menu = content->panelMenu();
         QVERIFY(menu);

@@ -290,23 +290,26 @@ private Q_SLOTS:
         QCOMPARE(menu->quitAction()->text(), QStringLiteral("Quit Quorvane"));
         QCOMPARE(menu->settingsAction()->text(), QStringLiteral("Settings…"));
 
+        // "A" was launched at 8:00. One refresh for the whole panel, armed only while it is
+        // shown, for the moment the text in view changes: "1 hr, 5 min" turns at 9:06:00.
+        fixture.clock.set(PanelFixture::at(9, 5).addSecs(12));
+        auto* refresh = view.findChild<QTimer*>(QStringLiteral("timeActiveRefresh"));
+        QVERIFY(refresh);
+        const auto armedFor = [refresh](int fromMs, int toMs) {
+            return refresh->isActive() && refresh->interval() >= fromMs &&
+                   refresh->interval() <= toMs;
+        };
         view.show();
         QCOMPARE(calls, (QStringList{"dismissAbout", "closeSettingsWindow", "checkIfDue"}));
-        // One refresh timer for the whole panel, running only while it is shown.
-        const auto runningTimers = [&view] {
-            int count = 0;
-            for (const QTimer* timer : view.findChildren<QTimer*>()) {
-                count += timer->isActive() && timer->interval() == 1000 ? 1 : 0;
-            }
-            return count;
-        };
-        QCOMPARE(runningTimers(), 1);
+        QTRY_VERIFY(armedFor(48'000, 48'100));
         view.hide();
-        QCOMPARE(runningTimers(), 0);
+        QVERIFY(!refresh->isActive());
         calls.clear();
+        // Under a minute past the hour the seconds show, and change every second.
+        fixture.clock.set(PanelFixture::at(9, 0).addSecs(30));
         view.show();
         QCOMPARE(calls.size(), 3);
-        QCOMPARE(runningTimers(), 1);
+        QTRY_VERIFY(armedFor(1'000, 1'100));
 
         QVERIFY(QTest::qWaitForWindowActive(&view));
         calls.clear();

@@ -18,6 +18,7 @@ public:
         menuName = name;
         menuIcon = newIcon;
     }
+    bool drawsLabel() const override { return drawsLabels; }
     std::optional<QRect> geometry() const override { return std::nullopt; }
 
     QIcon icon;
@@ -27,4 +28,5 @@ public:
     QString menuName;
     QIcon menuIcon;
     int renders = 0;
+    bool drawsLabels = true;
 };

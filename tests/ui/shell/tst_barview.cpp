@@ -99,6 +99,28 @@ private Q_SLOTS:
         QCOMPARE(item.menuName, u"Terminal"_qs);
     }
 
+    // A tray that draws no labels (XEmbed) gets none, and no text is measured for one.
+    void noLabelWhereNoneShows() {
+        Fixture fixture;
+        fixture.item.drawsLabels = false;
+        int measured = 0;
+        fixture.view->setTextWidth([&measured](const QString& text) {
+            ++measured;
+            return tenPerCodeUnit(text);
+        });
+        QVERIFY(fixture.bringTerminalToFront());
+        QVERIFY(fixture.item.label.isEmpty());
+        QVERIFY(fixture.item.labelGuide.isEmpty());
+        QCOMPARE(fixture.item.toolTip, u"Terminal"_qs);
+        QCOMPARE(measured, 0);
+
+        // A tray that draws labels takes the item over.
+        fixture.item.drawsLabels = true;
+        Q_EMIT fixture.item.drawsLabelChanged();
+        QCOMPARE(fixture.item.label, u"Terminal"_qs);
+        QCOMPARE(fixture.item.labelGuide, u"abcdefghijklmno"_qs);
+    }
+
     // Whoever listens for switches (scripts, status bars) hears of one before the tray item
     // is redrawn: drawing and sending the icon must not delay the news.
     void redrawsAfterTheSwitchIsAnnounced() {

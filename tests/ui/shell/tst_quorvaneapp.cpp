@@ -67,6 +67,8 @@ private Q_SLOTS:
         QVERIFY(panel && !panel->isVisible());
         // A popup: no taskbar entry of its own.
         QCOMPARE(panel->windowType(), Qt::Popup);
+        // Built at the first opening, in the size chosen before it.
+        QVERIFY(panel->findChild<ContentView*>() == nullptr);
 
         Q_EMIT item->activated(QPoint(60, 10));
         QVERIFY(panel->isVisible());

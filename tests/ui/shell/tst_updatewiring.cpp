@@ -48,10 +48,10 @@ private Q_SLOTS:
         QuorvaneApp app(std::move(parts));
 
         PanelWindow* panel = app.panelWindow();
-        QPushButton* button = updateButton(panel);
-        QVERIFY(button != nullptr);
         app.showPanel();
         QVERIFY(panel->isVisible());
+        QPushButton* button = updateButton(panel);
+        QVERIFY(button != nullptr);
         QVERIFY(!button->isVisible());
         // Never checked before: the panel's appearance started a silent check.
         QTRY_VERIFY(button->isVisible());

@@ -43,6 +43,42 @@ private Q_SLOTS:
         QFETCH(QString, expected);
         QCOMPARE(TimeActiveFormatter(locale, "UTC").format(start, now), expected);
     }
+
+    // A view wakes when its text changes: the next second, minute or hour counted from the start.
+    void nextChange_data() {
+        QTest::addColumn<QDateTime>("start");
+        QTest::addColumn<QDateTime>("now");
+        QTest::addColumn<QDateTime>("expected");
+        const QDateTime start = at(2026, 12, 16, 8, 0, 0).addMSecs(250);
+        QTest::newRow("seconds") << start << start.addSecs(42) << start.addSecs(43);
+        QTest::newRow("minutes and seconds")
+            << start << start.addSecs(5 * 60 + 30) << start.addSecs(5 * 60 + 31);
+        QTest::newRow("hours and minutes")
+            << start << start.addSecs(3600 + 5 * 60 + 30).addMSecs(400)
+            << start.addSecs(3600 + 6 * 60);
+        QTest::newRow("a whole hour turns at the next second")
+            << start << start.addSecs(3600) << start.addSecs(3601);
+        QTest::newRow("hours and seconds")
+            << start << start.addSecs(3600 + 59) << start.addSecs(3600 + 60);
+        QTest::newRow("days and hours") << start << start.addDays(2).addSecs(3 * 3600 + 5 * 60)
+                                        << start.addDays(2).addSecs(4 * 3600);
+        QTest::newRow("days and minutes")
+            << start << start.addDays(2).addSecs(5 * 60 + 30) << start.addDays(2).addSecs(6 * 60);
+        QTest::newRow("clock stepped back") << start << start.addSecs(-90) << start.addSecs(1);
+        QTest::newRow("no start") << QDateTime() << start << QDateTime();
+    }
+    void nextChange() {
+        QFETCH(QDateTime, start);
+        QFETCH(QDateTime, now);
+        QFETCH(QDateTime, expected);
+        const TimeActiveFormatter formatter("en_US", "UTC");
+        const QDateTime next = formatter.nextChange(start, now);
+        QCOMPARE(next, expected);
+        if (next.isValid()) {
+            QVERIFY(formatter.format(start, next) != formatter.format(start, now));
+            QCOMPARE(formatter.format(start, next.addMSecs(-1)), formatter.format(start, now));
+        }
+    }
 };
 
 QTEST_GUILESS_MAIN(TimeActiveTest)
