@@ -152,6 +152,7 @@ void ShellExtensionReports::handleReply(const QDBusMessage& reply, const QString
         refuseOnce(m_refusedKinds, QStringLiteral("error"),
                    QStringLiteral("GNOME Shell's Quorvane extension did not list its windows: %1")
                        .arg(reply.errorMessage()));
+        Q_EMIT windowsRefused();
         return;
     }
     const auto snapshot = snapshotOf(reply);
@@ -160,6 +161,7 @@ void ShellExtensionReports::handleReply(const QDBusMessage& reply, const QString
                    QStringLiteral("Refused the window list of GNOME Shell's Quorvane extension "
                                   "(signature \"%1\"): not a list of windows")
                        .arg(reply.signature()));
+        Q_EMIT windowsRefused();
         return;
     }
     Q_EMIT windowsChanged(snapshot->windows, snapshot->focusWindow);
