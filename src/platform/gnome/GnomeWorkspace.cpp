@@ -56,7 +56,7 @@ void GnomeWorkspace::chooseSource() {
     if (m_extension.isTracking()) {
         m_current = &m_extension;
         m_xwayland.reset();
-    } else if (m_extension.isAvailable() && !m_xwayland) {
+    } else if (m_extension.isAwaitingAnswer() && !m_xwayland) {
         // At start: the extension's answer is on its way.
         m_current = &m_extension;
     } else {
@@ -78,8 +78,8 @@ void GnomeWorkspace::chooseSource() {
     }
     logInfo(isUsingExtension()
                 ? QStringLiteral("GNOME Shell's Quorvane extension lists the windows")
-                : QStringLiteral("GNOME Shell's Quorvane extension went away: only applications "
-                                 "with Xwayland windows are seen"));
+                : QStringLiteral("GNOME Shell's Quorvane extension lists no windows: only "
+                                 "applications with Xwayland windows are seen"));
     Q_EMIT runningApplicationsChanged(m_current->runningApplications());
     const auto front = m_current->frontmostApplication();
     if (front && front->processIdentifier != m_activatedPid) {

@@ -15,9 +15,11 @@ class X11Workspace;
 // The workspace of a GNOME Shell Wayland session. GNOME Shell shows its windows only to its
 // extensions, so the applications come from Quorvane's own Shell extension while it runs. While
 // it does not (not installed, not enabled, switched off later), Xwayland's windows are read as on
-// X11, and the user is told once, in the log and in a notification, how to enable it; when the
-// extension comes (or comes back) it takes over again. Each change of source publishes the new
-// source's whole list, then its application in front when that is another one.
+// X11, and the user is told once, in the log and in a notification, how to enable it; likewise,
+// without the notice, while its first answer is refused (an extension of another version still
+// loaded after an upgrade). When the extension comes (or comes back, or answers) it takes over.
+// Each change of source publishes the new source's whole list, then its application in front when
+// that is another one.
 class GnomeWorkspace : public Workspace {
     Q_OBJECT
 

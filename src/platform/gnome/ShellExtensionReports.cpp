@@ -16,9 +16,12 @@ QString latin1(const char* text) {
     return QString::fromLatin1(text);
 }
 
-// The windows of one application, read from inside its structure.
+// The windows of one application, read from inside its structure; false when one is no window.
+// Read to the end either way: a QDBusArgument left inside an array or structure leaks the
+// levels above it.
 bool readWindows(const QDBusArgument& argument, const QString& desktopFileId,
                  ShellExtensionReports::Snapshot& snapshot, QSet<quint64>& seen) {
+    bool valid = true;
     argument.beginArray();
     while (!argument.atEnd()) {
         quint64 id = 0;
@@ -32,16 +35,15 @@ bool readWindows(const QDBusArgument& argument, const QString& desktopFileId,
         const auto window = ShellWindow::fromFields(
             desktopFileId, id, pid, wmClass, wmClassInstance, title, skipTaskbar, normalOrDialog);
         if (!window) {
-            argument.endArray();
-            return false;
-        }
-        if (snapshot.windows.size() < ShellExtensionReports::kMaxWindows && !seen.contains(id)) {
+            valid = false;
+        } else if (snapshot.windows.size() < ShellExtensionReports::kMaxWindows &&
+                   !seen.contains(id)) {
             seen.insert(id);
             snapshot.windows.append(*window);
         }
     }
     argument.endArray();
-    return true;
+    return valid;
 }
 }  // namespace
 
@@ -150,6 +152,7 @@ void ShellExtensionReports::handleReply(const QDBusMessage& reply, const QString
         refuseOnce(m_refusedKinds, QStringLiteral("error"),
                    QStringLiteral("GNOME Shell's Quorvane extension did not list its windows: %1")
                        .arg(reply.errorMessage()));
+        Q_EMIT windowsRefused();
         return;
     }
     const auto snapshot = snapshotOf(reply);
@@ -158,6 +161,7 @@ void ShellExtensionReports::handleReply(const QDBusMessage& reply, const QString
                    QStringLiteral("Refused the window list of GNOME Shell's Quorvane extension "
                                   "(signature \"%1\"): not a list of windows")
                        .arg(reply.signature()));
+        Q_EMIT windowsRefused();
         return;
     }
     Q_EMIT windowsChanged(snapshot->windows, snapshot->focusWindow);
@@ -173,18 +177,19 @@ std::optional<ShellExtensionReports::Snapshot> ShellExtensionReports::snapshotOf
     const auto applications = reply.arguments().at(0).value<QDBusArgument>();
     Snapshot snapshot;
     QSet<quint64> seen;
+    bool valid = true;
     applications.beginArray();
     while (!applications.atEnd()) {
         QString desktopFileId;
         applications.beginStructure();
         applications >> desktopFileId;
-        const bool valid = readWindows(applications, desktopFileId, snapshot, seen);
+        valid = readWindows(applications, desktopFileId, snapshot, seen) && valid;
         applications.endStructure();
-        if (!valid) {
-            return std::nullopt;
-        }
     }
     applications.endArray();
+    if (!valid) {
+        return std::nullopt;
+    }
     snapshot.focusWindow = reply.arguments().at(1).toULongLong();
     return snapshot;
 }

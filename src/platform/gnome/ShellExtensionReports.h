@@ -50,6 +50,8 @@ public:
 Q_SIGNALS:
     // The whole list, with the window that had the focus when it was read.
     void windowsChanged(const QList<ShellWindow>& windows, quint64 focusWindow);
+    // The extension's answer to a request for the list was an error, or no list.
+    void windowsRefused();
     // The focus went to this window; 0 when to none.
     void focusChanged(quint64 window);
     // The extension came (its windows follow as windowsChanged) or went: disabled, GNOME Shell

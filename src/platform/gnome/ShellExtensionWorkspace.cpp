@@ -29,6 +29,8 @@ ShellExtensionWorkspace::ShellExtensionWorkspace(const QDBusConnection& bus, QOb
             &ShellExtensionWorkspace::handleFocus);
     connect(&m_reports, &ShellExtensionReports::availabilityChanged, this,
             &ShellExtensionWorkspace::handleAvailability);
+    connect(&m_reports, &ShellExtensionReports::windowsRefused, this,
+            &ShellExtensionWorkspace::handleRefused);
     // Nobody listens yet: the processes are only taken note of; the windows follow.
     refresh();
 }
@@ -67,6 +69,7 @@ void ShellExtensionWorkspace::handleWindows(const QList<ShellWindow>& windows,
     }
     // The first answer: the list is whole before anyone is told that it tracks.
     m_tracking = true;
+    m_refused = false;
     refreshNow();
     Q_EMIT trackingChanged(true);
 }
@@ -101,7 +104,17 @@ void ShellExtensionWorkspace::handleActivation(bool mayWait) {
     announceActivation(*application);
 }
 
+void ShellExtensionWorkspace::handleRefused() {
+    // A list refused once it tracks changes nothing: the last one holds until the next.
+    if (m_tracking || m_refused) {
+        return;
+    }
+    m_refused = true;
+    Q_EMIT trackingChanged(false);
+}
+
 void ShellExtensionWorkspace::handleAvailability(bool available) {
+    m_refused = false;
     if (available || !m_tracking) {
         // Tracking starts with the extension's first list.
         return;

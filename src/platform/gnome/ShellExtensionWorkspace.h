@@ -25,12 +25,15 @@ public:
     bool isShellOnBus() const { return m_reports.isShellOnBus(); }
     // Whether the list holds the extension's windows: it is there and has answered.
     bool isTracking() const { return m_tracking; }
+    // Whether the extension is there and its first answer is on its way (not refused yet).
+    bool isAwaitingAnswer() const { return isAvailable() && !m_tracking && !m_refused; }
 
     std::optional<RunningApplication> frontmostApplication() const override;
 
 Q_SIGNALS:
     // Emitted after the list took in the extension's first answer (true), or when the extension
-    // went (false), before the list without its windows.
+    // went (false), before the list without its windows; also (false) when its first answer was
+    // refused.
     void trackingChanged(bool tracking);
 
 private:
@@ -38,12 +41,15 @@ private:
     void handleWindows(const QList<ShellWindow>& windows, quint64 focusWindow);
     void handleFocus(quint64 window);
     void handleAvailability(bool available);
+    void handleRefused();
     // An activation of a window whose application is not listed yet waits for a refresh,
     // unless `mayWait` is false.
     void handleActivation(bool mayWait = true);
 
     ShellExtensionReports m_reports;
     bool m_tracking = false;
+    // The extension's first answer since it came was refused.
+    bool m_refused = false;
     // The Shell's window ids → our window facts, under the same ids.
     QHash<quint64, WindowFacts> m_windows;
     // The window the Shell has in front, and the one whose application is announced as in front:

@@ -3,6 +3,7 @@
 // Xwayland, desktop entries in a private XDG_DATA_HOME that is also the only data dir of this
 // process; the focus moved through the extension's test-only method, the extension switched off
 // and on again through the Shell itself.
+#include "ErrorLogCapture.h"
 #include "GnomeShellTestClients.h"
 #include "ManualClock.h"
 #include "WaylandSessionTests.h"
@@ -11,7 +12,6 @@
 #include "platform/gnome/GnomeWorkspace.h"
 #include "platform/gnome/ShellExtensionReports.h"
 #include "platform/x11/X11Workspace.h"
-#include "services/Log.h"
 #include "services/Preferences.h"
 #include "tracking/Monitor.h"
 
@@ -90,6 +90,7 @@ private Q_SLOTS:
     void matchesEachWindowToItsApplication();
     void listsTheWindowsThereAtStartAndFollowsTheFocus();
     void fallsBackToXwaylandWithoutTheExtension();
+    void saysSoWhenTheExtensionIsMissingAtStart();
     void choosesTheWorkspaceForTheSession_data();
     void choosesTheWorkspaceForTheSession();
 
@@ -212,12 +213,7 @@ void GnomeWorkspaceTest::fallsBackToXwaylandWithoutTheExtension() {
     QVERIFY(notes > 0 && xterm > 0);
     NotificationWatch notifications;
     QVERIFY(notifications.isWatching());
-    QStringList errors;
-    Log::setSink([&errors](const LogEntry& entry) {
-        if (entry.level == LogLevel::Error) {
-            errors.append(entry.message);
-        }
-    });
+    ErrorLogCapture errors;
 
     GnomeWorkspace workspace(QDBusConnection::sessionBus(), qgetenv("DISPLAY"));
     QTRY_VERIFY_WITH_TIMEOUT(
@@ -239,7 +235,7 @@ void GnomeWorkspaceTest::fallsBackToXwaylandWithoutTheExtension() {
     QVERIFY(find(workspace.runningApplications(), xterm));
     const QByteArray command(ExtensionMissingNotice::kEnableCommand);
     QTRY_COMPARE_WITH_TIMEOUT(notifications.count(command), 1, 10000);
-    QCOMPARE(errors.filter(QString::fromLatin1(command)).size(), 1);
+    QCOMPARE(errors.messages.filter(QString::fromLatin1(command)).size(), 1);
 
     // On again: the extension takes over, with every window.
     QVERIFY(setExtensionEnabled(true));
@@ -252,9 +248,37 @@ void GnomeWorkspaceTest::fallsBackToXwaylandWithoutTheExtension() {
     QTRY_VERIFY_WITH_TIMEOUT(workspace.isReadingXwayland(), 10000);
     QVERIFY(setExtensionEnabled(true));
     QTRY_VERIFY_WITH_TIMEOUT(workspace.isUsingExtension(), 10000);
-    Log::setSink({});
     QCOMPARE(notifications.count(command), 1);
-    QCOMPARE(errors.filter(QString::fromLatin1(command)).size(), 1);
+    QCOMPARE(errors.messages.filter(QString::fromLatin1(command)).size(), 1);
+}
+
+void GnomeWorkspaceTest::saysSoWhenTheExtensionIsMissingAtStart() {
+    const qint32 xterm = m_clients.startXterm(QStringLiteral("QvXterm"), "Xterm");
+    QVERIFY(xterm > 0);
+    QVERIFY(setExtensionEnabled(false));
+    QTRY_VERIFY_WITH_TIMEOUT(!extensionOnBus(), 10000);
+    NotificationWatch notifications;
+    QVERIFY(notifications.isWatching());
+    ErrorLogCapture errors;
+
+    // Chosen for the session all the same, reading Xwayland's windows from the start.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), QStringLiteral("GNOME"));
+    QString error;
+    const std::unique_ptr<Workspace> chosen = createWorkspace(error, environment);
+    auto* workspace = qobject_cast<GnomeWorkspace*>(chosen.get());
+    QVERIFY2(workspace, qPrintable(error));
+    QVERIFY(workspace->isReadingXwayland());
+    QVERIFY(find(workspace->runningApplications(), xterm));
+    const QByteArray command(ExtensionMissingNotice::kEnableCommand);
+    QTRY_COMPARE_WITH_TIMEOUT(notifications.count(command), 1, 10000);
+    QCOMPARE(errors.messages.filter(QString::fromLatin1(command)).size(), 1);
+
+    // Enabled later: the extension takes over without another word.
+    QVERIFY(setExtensionEnabled(true));
+    QTRY_VERIFY_WITH_TIMEOUT(workspace->isUsingExtension(), 10000);
+    QVERIFY(find(workspace->runningApplications(), xterm));
+    QCOMPARE(notifications.count(command), 1);
 }
 
 void GnomeWorkspaceTest::choosesTheWorkspaceForTheSession_data() {

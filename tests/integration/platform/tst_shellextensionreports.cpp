@@ -1,9 +1,12 @@
 // The client of Quorvane's GNOME Shell extension on a private bus, against a stand-in for GNOME
 // Shell on a connection of its own (owning org.gnome.Shell and the extension's name, answering
 // GetApplications with what each test writes) and against other connections of the same bus:
-// what it takes, and what it refuses from whom. The real extension in a real GNOME Shell is
-// tst_gnomeworkspace's.
+// what it takes, and what it refuses from whom; and the GNOME workspace over it, on an X server
+// standing in for Xwayland, while what it answers is refused. The real extension in a real GNOME
+// Shell is tst_gnomeworkspace's.
 #include "ErrorLogCapture.h"
+#include "platform/gnome/ExtensionMissingNotice.h"
+#include "platform/gnome/GnomeWorkspace.h"
 #include "platform/gnome/ShellExtensionReports.h"
 
 #include <QDBusArgument>
@@ -11,9 +14,11 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMetaType>
 #include <QDBusVirtualObject>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -184,6 +189,7 @@ private Q_SLOTS:
     void ignoresSignalsOfOtherConnections();
     void trustsNoExtensionOutsideTheShell();
     void followsTheExtensionAwayAndBack();
+    void readsXwaylandWhileTheListIsRefused();
 };
 
 void ShellExtensionReportsTest::initTestCase() {
@@ -366,5 +372,50 @@ void ShellExtensionReportsTest::followsTheExtensionAwayAndBack() {
     QCOMPARE(windows.last().at(1).toULongLong(), kTerminal.id);
 }
 
-QTEST_GUILESS_MAIN(ShellExtensionReportsTest)
+void ShellExtensionReportsTest::readsXwaylandWhileTheListIsRefused() {
+    QProcess xterm;
+    xterm.start(QStringLiteral("xterm"),
+                {QStringLiteral("-class"), QStringLiteral("QvXterm"), QStringLiteral("-e"),
+                 QStringLiteral("sleep"), QStringLiteral("600")});
+    QVERIFY(xterm.waitForStarted(5000));
+    const auto pid = qint32(xterm.processId());
+    const auto listed = [&pid](const Workspace& workspace) {
+        const auto applications = workspace.runningApplications();
+        return std::any_of(applications.cbegin(), applications.cend(),
+                           [&pid](const RunningApplication& application) {
+                               return application.processIdentifier == pid;
+                           });
+    };
+    // An extension of another version, say, still loaded in the Shell after an upgrade.
+    FakeShell shell(QStringLiteral("shell"));
+    shell.reply = {QStringLiteral("no list")};
+    QVERIFY(shell.ownBoth());
+
+    ErrorLogCapture errors;
+    GnomeWorkspace workspace(QDBusConnection::sessionBus(), qgetenv("DISPLAY"));
+    // Its answer is awaited first, then refused: Xwayland's windows are read meanwhile.
+    QVERIFY(!workspace.isReadingXwayland());
+    QTRY_VERIFY_WITH_TIMEOUT(workspace.isReadingXwayland(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(listed(workspace), 10000);
+    // Logged as refused; the extension is there, so there is nothing to enable.
+    QCOMPARE(errors.messages.filter(QLatin1String("Refused")).size(), 1);
+    QVERIFY(
+        errors.messages.filter(QLatin1String(ExtensionMissingNotice::kEnableCommand)).isEmpty());
+
+    // A list that is one: the extension takes over, with the client in it.
+    shell.reply = listOf({{QString(),
+                           {{21, pid, QStringLiteral("QvXterm"), QStringLiteral("xterm"),
+                             QStringLiteral("xterm"), false, true}}}},
+                         21);
+    QVERIFY(shell.emitSignal(QStringLiteral("ApplicationsChanged")));
+    QTRY_VERIFY_WITH_TIMEOUT(workspace.isUsingExtension(), 5000);
+    QVERIFY(listed(workspace));
+    QTRY_VERIFY_WITH_TIMEOUT(workspace.frontmostApplication() &&
+                                 workspace.frontmostApplication()->processIdentifier == pid,
+                             5000);
+    xterm.terminate();
+    QVERIFY(xterm.waitForFinished(5000));
+}
+
+QTEST_MAIN(ShellExtensionReportsTest)
 #include "tst_shellextensionreports.moc"
