@@ -100,12 +100,14 @@ private Q_SLOTS:
         QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("Escape")}));
         QTRY_VERIFY(!panel.isVisible());
 
-        // A Ctrl+click reaches us as an activation: our own menu opens at the click instead.
+        // A Ctrl+click reaches us as an activation: our own menu opens at the click instead. Ctrl
+        // is held until then, as a hand would: the activation is read with the keys held when it
+        // arrives, which on a busy machine is after a quick release.
         QVERIFY(xdotool({QStringLiteral("mousemove"), QString::number(click.x()),
                          QString::number(click.y()), QStringLiteral("keydown"),
-                         QStringLiteral("ctrl"), QStringLiteral("click"), QStringLiteral("1"),
-                         QStringLiteral("keyup"), QStringLiteral("ctrl")}));
+                         QStringLiteral("ctrl"), QStringLiteral("click"), QStringLiteral("1")}));
         QTRY_VERIFY(qobject_cast<QMenu*>(QApplication::activePopupWidget()));
+        QVERIFY(xdotool({QStringLiteral("keyup"), QStringLiteral("ctrl")}));
         QMenu* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         // At the point the host gives: the click's column, under the panel.
         QCOMPARE(menu->pos().x(), qRound(click.x() / ratio));
