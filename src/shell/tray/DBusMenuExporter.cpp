@@ -88,17 +88,24 @@ DBusMenuExporter::~DBusMenuExporter() {
 
 void DBusMenuExporter::setEntry(const QString& name, const QIcon& icon) {
     const QString shown = name.isEmpty() ? StatusItemMenu::placeholderName() : name;
-    // Every switch hands over a new icon, often of the same picture (two windows of one
-    // application, or applications sharing a themed icon): only a new picture is encoded, once,
-    // not each time a host reads the entry.
+    // Every switch hands over a new icon, often of a picture seen before (two windows of one
+    // application, applications sharing a themed icon, a switch back): a picture is encoded once,
+    // not at each switch nor each time a host reads the entry.
     const QImage image = menuImage(icon);
-    if (shown == m_name && image == m_iconImage) {
+    const QByteArray key = image.isNull() ? QByteArray() : pixelDigest(image);
+    if (shown == m_name && key == m_iconKey) {
         return;
     }
     m_name = shown;
-    if (image != m_iconImage) {
-        m_iconImage = image;
-        m_iconPng = pngBytes(image);
+    if (key != m_iconKey) {
+        m_iconKey = key;
+        if (image.isNull()) {
+            m_iconPng.clear();
+        } else if (const QByteArray* kept = m_recentPngs.find(key)) {
+            m_iconPng = *kept;
+        } else {
+            m_iconPng = m_recentPngs.insert(key, pngBytes(image));
+        }
     }
     ++m_revision;
     Q_EMIT itemsPropertiesUpdated({DBusMenuItemProperties{kEntryId, properties(kEntryId, {})}}, {});

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "shell/tray/DBusMenuTypes.h"
+#include "shell/tray/RecentImages.h"
 #include "shell/tray/StatusItem.h"
 
 #include <QByteArray>
 #include <QDBusConnection>
 #include <QIcon>
-#include <QImage>
 #include <QObject>
 #include <QString>
 
@@ -63,7 +63,10 @@ private:
     QString m_objectPath;
     bool m_exported = false;
     QString m_name;
-    QImage m_iconImage;
+    QByteArray m_iconKey;
     QByteArray m_iconPng;
+    // A menu picture is a kilobyte or so; a handful of recent ones covers switching back and
+    // forth among the applications in use.
+    RecentImages<QByteArray> m_recentPngs{16};
     uint m_revision = 1;
 };

@@ -17,7 +17,7 @@ QString runtimeFolderOrEmpty(const QString& given) {
 }
 }  // namespace
 
-TrayIconFiles::TrayIconFiles(const QString& runtimeFolder) {
+TrayIconFiles::TrayIconFiles(const QString& runtimeFolder, int keptLooks) : m_looks(keptLooks) {
     const QString parent = runtimeFolderOrEmpty(runtimeFolder);
     if (parent.isEmpty()) {
         return;
@@ -42,33 +42,41 @@ bool TrayIconFiles::publish(const QIcon& icon, int side) {
     if (!image.isNull() && image.size() != QSize(side, side)) {
         image = image.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     }
-    if (!m_name.isEmpty() && image == m_image) {
+    const QByteArray key = image.isNull() ? QByteArray() : pixelDigest(image);
+    if (!m_currentName.isEmpty() && key == m_currentKey) {
         return false;
     }
-    const QString previousFolder = m_lookFolder;
-    const QString previousName = m_name;
-    m_lookFolder.clear();
-    m_name.clear();
-    m_image = QImage();
+    const QString previousName = m_currentName;
+    m_currentKey.clear();
+    m_currentFolder.clear();
+    m_currentName.clear();
     if (!image.isNull()) {
-        const QString serial = QString::number(++m_serial);
-        const QString folder = m_folder->filePath(serial);
-        const QString name = QStringLiteral("quorvane-tray-") + serial;
-        QSaveFile file(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
-        if (!QDir().mkdir(folder) || !file.open(QIODevice::WriteOnly) ||
-            // The fastest deflate level: written at every switch, read once by the host.
-            !image.save(&file, "PNG", 80) || !file.commit()) {
-            logError(QStringLiteral("Could not write the tray icon file %1: %2")
-                         .arg(file.fileName(), file.errorString()));
-            QDir(folder).removeRecursively();
-        } else {
-            m_lookFolder = folder;
-            m_name = name;
-            m_image = image;
+        const Look* look = nullptr;
+        if (const Look* kept = m_looks.find(key)) {
+            look = kept;
+        } else if (std::optional<Look> written = write(image)) {
+            look = &m_looks.insert(key, std::move(*written));
+        }
+        if (look != nullptr) {
+            m_currentKey = key;
+            m_currentFolder = look->folder->path();
+            m_currentName = look->name;
         }
     }
-    if (!previousFolder.isEmpty()) {
-        QDir(previousFolder).removeRecursively();
+    return m_currentName != previousName;
+}
+
+std::optional<TrayIconFiles::Look> TrayIconFiles::write(const QImage& image) {
+    Look look{std::make_unique<QTemporaryDir>(m_folder->filePath(QStringLiteral("XXXXXX"))),
+              QStringLiteral("quorvane-tray-") + QString::number(++m_serial)};
+    QSaveFile file(look.folder->filePath(look.name + QStringLiteral(".png")));
+    if (!look.folder->isValid() || !file.open(QIODevice::WriteOnly) ||
+        // The fastest deflate level: written once per look, read once by the host.
+        !image.save(&file, "PNG", 80) || !file.commit()) {
+        logError(QStringLiteral("Could not write the tray icon file %1: %2")
+                     .arg(file.fileName(), look.folder->isValid() ? file.errorString()
+                                                                  : look.folder->errorString()));
+        return std::nullopt;
     }
-    return m_name != previousName;
+    return look;
 }

@@ -148,7 +148,8 @@ private Q_SLOTS:
         const IndicatorApplication first = *ourApplication();
         const QString firstFile = iconFile(first);
         QVERIFY2(!firstFile.isEmpty(), qPrintable(first.iconThemePath + " " + first.iconName));
-        QVERIFY(!QImage(firstFile).isNull());
+        const QImage firstIcon(firstFile);
+        QVERIFY(!firstIcon.isNull());
         // The host keeps room for the widest label the chosen width allows.
         QVERIFY(first.labelGuide.size() >= first.label.size());
         takeScreenshot(screenshotPath(QStringLiteral("terminal")));
@@ -171,8 +172,8 @@ private Q_SLOTS:
         const QImage secondIcon(secondFile);
         QCOMPARE(secondIcon.pixel(secondIcon.width() / 2, secondIcon.height() / 2),
                  kTestWindowIcon);
-        // The look before is gone from the folder.
-        QVERIFY(!QFileInfo::exists(firstFile));
+        // The look before keeps its file, unchanged, for a switch back to it.
+        QCOMPARE(QImage(firstFile), firstIcon);
         qInfo() << "labels" << first.label << "then" << second.label << "icons" << first.iconName
                 << "then" << second.iconName;
         // The panel draws that icon, not a placeholder, beside the name.

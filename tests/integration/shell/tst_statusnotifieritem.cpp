@@ -20,6 +20,7 @@
 #include <QDBusVariant>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
@@ -308,9 +309,9 @@ private Q_SLOTS:
     }
 
     // Hosts that draw only icon names (the Ayatana and MATE indicators) find the icon as a file
-    // in the item's icon folder. Every new look has a new name in a new folder, announced first,
-    // so hosts that cache by name or by folder contents redraw; the look before is removed. An
-    // unchanged look costs the host nothing.
+    // in the item's icon folder. Every look has a name in a folder of its own, announced first,
+    // so hosts that cache by name or by folder contents redraw; a look shown again gets its own
+    // name back. An unchanged look costs the host nothing.
     void iconFileForHostsThatDrawOnlyNames() {
         QString privateFolder;
         {
@@ -330,10 +331,12 @@ private Q_SLOTS:
             };
             QString previousName;
             QString previousFolder;
+            QHash<QRgb, QString> nameOf;
+            QStringList lookFolders;
             QStringList expectedSignals;
             for (const Look& look :
                  {Look{QColor(0x12, 0x34, 0x56), true}, Look{QColor(0x12, 0x34, 0x56), false},
-                  Look{QColor(0xab, 0xcd, 0xef), true}}) {
+                  Look{QColor(0xab, 0xcd, 0xef), true}, Look{QColor(0x12, 0x34, 0x56), true}}) {
                 tray.setIcon(solidIcon(look.colour));
                 // The same look again is not sent again; the next new one shows that nothing
                 // went out for it meanwhile.
@@ -350,12 +353,19 @@ private Q_SLOTS:
                 if (look.isNew) {
                     QCOMPARE(log.arguments.at(expectedSignals.size() - 2), QVariantList{folder});
                 }
-                // A private folder in the runtime folder holds only the current look.
+                QCOMPARE(nameOf.value(look.colour.rgb(), name), name);
+                nameOf.insert(look.colour.rgb(), name);
+                // A private folder in the runtime folder holds a folder for each look.
                 privateFolder = QFileInfo(folder).path();
                 QCOMPARE(QFileInfo(privateFolder).path(), m_runtimeFolder.path());
                 QCOMPARE(QFileInfo(privateFolder).permissions() & 0x0077, QFile::Permissions());
-                QCOMPARE(QDir(privateFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
-                         QStringList{QFileInfo(folder).fileName()});
+                if (!lookFolders.contains(QFileInfo(folder).fileName())) {
+                    lookFolders << QFileInfo(folder).fileName();
+                    lookFolders.sort();
+                }
+                QCOMPARE(QDir(privateFolder)
+                             .entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name),
+                         lookFolders);
                 QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
                          QStringList{name + ".png"});
                 const QImage image(QDir(folder).filePath(name + QStringLiteral(".png")));
@@ -547,6 +557,10 @@ private Q_SLOTS:
                                        .toByteArray();
         QVERIFY(bluePng.startsWith("\x89PNG\r\n"));
         QVERIFY(bluePng != redPng);
+        // Back to the first picture: its image again, not the last one's.
+        tray.setMenuEntry(QStringLiteral("my_editor & co"), solidIcon(Qt::red));
+        QCOMPARE(menuLayout().second.children.at(0).properties.value(QStringLiteral("icon-data")),
+                 QVariant(redPng));
     }
 
     // Each command answers a click the host reports through Event or EventGroup, once.
