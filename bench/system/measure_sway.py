@@ -79,13 +79,16 @@ class SwaySession(Session):
         time.sleep(self.counts["settle_seconds"])
         self.results["memory"] = memory(self.app.pid)
 
-    def measure_idle(self):
+    def measure_sway_floor(self):
+        """sway's own idle minute, before Quorvane runs: what Quorvane's minute is set against."""
         self.sway = session_process("sway")
-        floor = idle(self.sway, self.counts["idle_seconds"])
+        self.sway_floor = idle(self.sway, self.counts["idle_seconds"])
+
+    def measure_idle(self):
         before = switches(self.sway)
         self.results["idle"] = idle(self.app.pid, self.counts["idle_seconds"])
         woken = sum(switch_delta(before, switches(self.sway)).values())
-        self.results["sway_woken"] = woken - sum(floor["threads"].values())
+        self.results["sway_woken"] = woken - sum(self.sway_floor["threads"].values())
 
     def activate(self, count, timed):
         latencies = []
@@ -129,5 +132,5 @@ class SwaySession(Session):
 
 if __name__ == "__main__":
     run(SwaySession, FULL, SMOKE,
-        ["prepare_user", "start_tray", "start_clients", "start_quorvane", "measure_idle",
-         "measure_activations"])
+        ["prepare_user", "start_tray", "start_clients", "measure_sway_floor", "start_quorvane",
+         "measure_idle", "measure_activations"])
