@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
@@ -92,6 +91,22 @@ QString shortName(const QString& id) {
     return id.section(u'.', -1).toCaseFolded();
 }
 
+bool isVersionCharacter(QChar c) {
+    return (c >= u'0' && c <= u'9') || c == u'.';
+}
+
+// "python3.11" and "python-3.11" to "python"; a name without a version stays as it is.
+QStringView withoutVersion(QStringView name) {
+    const qsizetype dash = name.lastIndexOf(u'-');
+    if (dash >= 0 && dash + 1 < name.size() &&
+        std::all_of(name.begin() + dash + 1, name.end(), isVersionCharacter)) {
+        name.truncate(dash);
+    }
+    while (!name.isEmpty() && isVersionCharacter(name.back())) {
+        name.chop(1);
+    }
+    return name;
+}
 }  // namespace
 
 DesktopEntries::DesktopEntries(QObject* parent) : QObject(parent), m_index(new Index) {
@@ -219,10 +234,14 @@ QIcon DesktopEntries::icon(const DesktopEntry& entry) {
         return QFileInfo(entry.icon).isFile() ? QIcon(entry.icon) : QIcon();
     }
     // Old entries name the icon file ("foo.png"); the theme knows it as "foo".
-    static const QRegularExpression imageSuffix(QStringLiteral("\\.(png|svg|svgz|xpm)$"),
-                                                QRegularExpression::CaseInsensitiveOption);
     QString name = entry.icon;
-    name.remove(imageSuffix);
+    for (const QLatin1String suffix : {QLatin1String(".png"), QLatin1String(".svg"),
+                                       QLatin1String(".svgz"), QLatin1String(".xpm")}) {
+        if (name.endsWith(suffix, Qt::CaseInsensitive)) {
+            name.chop(suffix.size());
+            break;
+        }
+    }
     return QIcon::fromTheme(name);
 }
 
@@ -327,11 +346,20 @@ bool DesktopEntries::isInterpreter(const QString& program) {
         QStringLiteral("osascript"),
         QStringLiteral("qemu-x86_64"),
     };
-    // Versioned interpreters: python3, python3.11, perl5.36.0, ruby3.1, lua5.4, php8.2, pypy3.
-    static const QRegularExpression versioned(
-        QStringLiteral("^(python|pypy|perl|ruby|lua|luajit|php|node|java|tclsh|wish|guile|"
-                       "Rscript|R|julia|ghc|runghc|ocaml|erl|escript|elixir|bun|deno)"
-                       "[0-9.]*(-[0-9.]+)?$"));
+    // Versioned interpreters: python3, python3.11, perl5.36.0, ruby3.1, lua5.4, php8.2, pypy3,
+    // python-3.11: the name without a trailing "-VERSION" and then without trailing version
+    // characters.
+    static const QSet<QString> versioned{
+        QStringLiteral("python"),  QStringLiteral("pypy"),    QStringLiteral("perl"),
+        QStringLiteral("ruby"),    QStringLiteral("lua"),     QStringLiteral("luajit"),
+        QStringLiteral("php"),     QStringLiteral("node"),    QStringLiteral("java"),
+        QStringLiteral("tclsh"),   QStringLiteral("wish"),    QStringLiteral("guile"),
+        QStringLiteral("Rscript"), QStringLiteral("R"),       QStringLiteral("julia"),
+        QStringLiteral("ghc"),     QStringLiteral("runghc"),  QStringLiteral("ocaml"),
+        QStringLiteral("erl"),     QStringLiteral("escript"), QStringLiteral("elixir"),
+        QStringLiteral("bun"),     QStringLiteral("deno"),
+    };
     const QString name = QFileInfo(program).fileName();
-    return name.isEmpty() || wrappers.contains(name) || versioned.match(name).hasMatch();
+    return name.isEmpty() || wrappers.contains(name) ||
+           versioned.contains(withoutVersion(name).toString());
 }

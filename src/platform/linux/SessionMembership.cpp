@@ -2,8 +2,6 @@
 
 #include "platform/linux/ProcReader.h"
 
-#include <QRegularExpression>
-
 SessionMembership::SessionMembership(const ProcReader& proc, qint32 ownPid,
                                      const QByteArray& display, const QByteArray& waylandDisplay)
     : m_proc(proc),
@@ -34,9 +32,16 @@ bool SessionMembership::contains(qint32 pid, const std::optional<QString>& cgrou
 }
 
 QString SessionMembership::sessionScope(const QString& cgroup) {
-    static const QRegularExpression scope(QStringLiteral("/(session-[^/]+\\.scope)(/|$)"));
-    const QRegularExpressionMatch match = scope.match(cgroup);
-    return match.hasMatch() ? match.captured(1) : QString();
+    // The first folder below the root named "session-ID.scope".
+    const QList<QStringView> folders = QStringView(cgroup).split(u'/');
+    for (qsizetype at = 1; at < folders.size(); ++at) {
+        const QStringView folder = folders.at(at);
+        if (folder.size() > qsizetype(sizeof("session-.scope") - 1) &&
+            folder.startsWith(u"session-") && folder.endsWith(u".scope")) {
+            return folder.toString();
+        }
+    }
+    return {};
 }
 
 QByteArray SessionMembership::displayOf(const QByteArray& value) {

@@ -1,6 +1,10 @@
 #include "platform/linux/ApplicationMatcher.h"
 #include "platform/linux/DesktopEntries.h"
 
+#include <QDir>
+#include <QIcon>
+#include <QImage>
+#include <QTemporaryDir>
 #include <QTest>
 
 // The pure rules about names from outside: how they are cleaned, which programs say nothing
@@ -47,17 +51,36 @@ private Q_SLOTS:
     void interpretersAreRecognised_data() {
         QTest::addColumn<QString>("program");
         QTest::addColumn<bool>("interpreter");
-        for (const char* wrapper :
-             {"/bin/sh", "/usr/bin/bash", "/bin/dash", "zsh", "/usr/bin/env", "/usr/bin/python3",
-              "/usr/bin/python3.11", "/usr/bin/perl", "/usr/bin/perl5.36.0", "ruby3.1", "node",
-              "/usr/lib/jvm/java-17-openjdk-amd64/bin/java", "/usr/bin/flatpak", "/usr/bin/snap",
-              "/usr/bin/sudo", "/usr/bin/pkexec", "/usr/bin/gjs", "/usr/bin/lua5.4", ""}) {
+        for (const char* wrapper : {"/bin/sh",
+                                    "/usr/bin/bash",
+                                    "/bin/dash",
+                                    "zsh",
+                                    "/usr/bin/env",
+                                    "/usr/bin/python3",
+                                    "/usr/bin/python3.11",
+                                    "/usr/bin/perl",
+                                    "/usr/bin/perl5.36.0",
+                                    "ruby3.1",
+                                    "node",
+                                    "/usr/lib/jvm/java-17-openjdk-amd64/bin/java",
+                                    "/usr/bin/flatpak",
+                                    "/usr/bin/snap",
+                                    "/usr/bin/sudo",
+                                    "/usr/bin/pkexec",
+                                    "/usr/bin/gjs",
+                                    "/usr/bin/lua5.4",
+                                    "pypy3",
+                                    "python-3.11",
+                                    "python3-3.11",
+                                    "Rscript",
+                                    ""}) {
             QTest::newRow(wrapper) << QString::fromUtf8(wrapper) << true;
         }
         for (const char* program :
              {"/usr/lib/firefox-esr/firefox-esr", "/usr/bin/nautilus", "/usr/bin/xterm",
               "/usr/bin/pythonista-editor", "/usr/bin/shotwell", "/usr/bin/javaws-viewer",
-              "/usr/bin/envision"}) {
+              "/usr/bin/envision", "python3-", "node-1-2", "python3.11-config", "3.11",
+              "rubyist"}) {
             QTest::newRow(program) << QString::fromUtf8(program) << false;
         }
     }
@@ -100,7 +123,41 @@ private Q_SLOTS:
             DesktopEntries::idFromUrl(QUrl(QStringLiteral("https://example.com/xterm.desktop"))),
             std::nullopt);
     }
+
+    // Old entries name the icon's file; the theme has it by name alone.
+    void iconFileNamesFindTheThemeIcon_data() {
+        QTest::addColumn<QString>("icon");
+        QTest::addColumn<bool>("found");
+        QTest::newRow("name") << u"sample"_qs << true;
+        QTest::newRow("file name") << u"sample.png"_qs << true;
+        QTest::newRow("another case") << u"sample.SVG"_qs << true;
+        QTest::newRow("xpm") << u"sample.xpm"_qs << true;
+        QTest::newRow("not an image suffix") << u"sample.jpg"_qs << false;
+        QTest::newRow("only one suffix goes") << u"sample.png.png"_qs << false;
+    }
+    void iconFileNamesFindTheThemeIcon() {
+        QFETCH(QString, icon);
+        QFETCH(bool, found);
+        QTemporaryDir themes;
+        const QDir theme(themes.filePath(u"testtheme"_qs));
+        QVERIFY(theme.mkpath(u"48x48/apps"_qs));
+        QFile index(theme.filePath(u"index.theme"_qs));
+        QVERIFY(index.open(QIODevice::WriteOnly));
+        index.write(
+            "[Icon Theme]\nName=Test\nDirectories=48x48/apps\n\n"
+            "[48x48/apps]\nSize=48\nType=Fixed\n");
+        index.close();
+        QImage image(48, 48, QImage::Format_ARGB32);
+        image.fill(Qt::red);
+        QVERIFY(image.save(theme.filePath(u"48x48/apps/sample.png"_qs)));
+        QIcon::setThemeSearchPaths({themes.path()});
+        QIcon::setThemeName(u"testtheme"_qs);
+
+        DesktopEntry entry;
+        entry.icon = icon;
+        QCOMPARE(!DesktopEntries::icon(entry).isNull(), found);
+    }
 };
 
-QTEST_GUILESS_MAIN(ApplicationNamesTest)
+QTEST_MAIN(ApplicationNamesTest)
 #include "tst_applicationnames.moc"
