@@ -1,10 +1,8 @@
 #include "platform/linux/ApplicationMatcher.h"
 #include "platform/linux/DesktopEntries.h"
 
-#include <QDir>
-#include <QIcon>
-#include <QImage>
-#include <QTemporaryDir>
+#include "TestIconTheme.h"
+
 #include <QTest>
 
 // The pure rules about names from outside: how they are cleaned, which programs say nothing
@@ -138,20 +136,8 @@ private Q_SLOTS:
     void iconFileNamesFindTheThemeIcon() {
         QFETCH(QString, icon);
         QFETCH(bool, found);
-        QTemporaryDir themes;
-        const QDir theme(themes.filePath(u"testtheme"_qs));
-        QVERIFY(theme.mkpath(u"48x48/apps"_qs));
-        QFile index(theme.filePath(u"index.theme"_qs));
-        QVERIFY(index.open(QIODevice::WriteOnly));
-        index.write(
-            "[Icon Theme]\nName=Test\nDirectories=48x48/apps\n\n"
-            "[48x48/apps]\nSize=48\nType=Fixed\n");
-        index.close();
-        QImage image(48, 48, QImage::Format_ARGB32);
-        image.fill(Qt::red);
-        QVERIFY(image.save(theme.filePath(u"48x48/apps/sample.png"_qs)));
-        QIcon::setThemeSearchPaths({themes.path()});
-        QIcon::setThemeName(u"testtheme"_qs);
+        const TestIconTheme theme(u"48x48/apps"_qs, "Size=48\nType=Fixed\n", u"sample"_qs, 48);
+        QVERIFY(theme.isValid());
 
         DesktopEntry entry;
         entry.icon = icon;

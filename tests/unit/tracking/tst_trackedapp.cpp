@@ -1,15 +1,13 @@
 #include "FakeWorkspace.h"
+#include "TestIconTheme.h"
 #include "common/AppIcon.h"
 #include "tracking/ExcludedEntry.h"
 #include "tracking/TrackedApp.h"
 
-#include <QDir>
-#include <QFile>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPalette>
 #include <QSet>
-#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -167,26 +165,15 @@ void TrackedAppTest::missingIconFallsBackToTheGenericApplication() {
 
 // The theme's own application-x-executable wins over ours.
 void TrackedAppTest::genericIconComesFromTheIconTheme() {
-    QTemporaryDir icons;
-    const QString folder = icons.filePath(QStringLiteral("testtheme/32x32/mimetypes"));
-    QVERIFY(QDir().mkpath(folder));
-    QFile index(icons.filePath(QStringLiteral("testtheme/index.theme")));
-    QVERIFY(index.open(QIODevice::WriteOnly));
-    index.write(
-        "[Icon Theme]\nName=Test\nDirectories=32x32/mimetypes\n\n"
-        "[32x32/mimetypes]\nSize=32\nType=Scalable\nMinSize=8\nMaxSize=256\n");
-    index.close();
-    QImage red(32, 32, QImage::Format_ARGB32);
-    red.fill(Qt::red);
-    QVERIFY(red.save(folder + QStringLiteral("/application-x-executable.png")));
-    const QStringList searchPaths = QIcon::themeSearchPaths();
-    const QString themeName = QIcon::themeName();
-    QIcon::setThemeSearchPaths({icons.path()});
-    QIcon::setThemeName(QStringLiteral("testtheme"));
-    const TrackedApp themed(FakeWorkspace::application(5, std::nullopt), kNow, 1.0);
-    QIcon::setThemeName(themeName);
-    QIcon::setThemeSearchPaths(searchPaths);
-    QCOMPARE(themed.icon->pixelColor(9, 9), QColor(Qt::red));
+    std::optional<TrackedApp> themed;
+    {
+        const TestIconTheme theme(QStringLiteral("32x32/mimetypes"),
+                                  "Size=32\nType=Scalable\nMinSize=8\nMaxSize=256\n",
+                                  QStringLiteral("application-x-executable"), 32);
+        QVERIFY(theme.isValid());
+        themed.emplace(FakeWorkspace::application(5, std::nullopt), kNow, 1.0);
+    }
+    QCOMPARE(themed->icon->pixelColor(9, 9), QColor(Qt::red));
 
     // Without it: our own plain window, never a question mark.
     const TrackedApp own(FakeWorkspace::application(5, std::nullopt), kNow, 1.0);
