@@ -20,7 +20,7 @@ X11TestClients::Client X11TestClients::startHelper(const QStringList& arguments,
         return client;
     }
     QByteArray output;
-    // The helper prints each window id once the window is mapped.
+    // The helper prints each window id once the server has made the window.
     while (output.count('\n') < windows && client.process->waitForReadyRead(10000)) {
         output += client.process->readAllStandardOutput();
     }

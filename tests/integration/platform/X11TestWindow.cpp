@@ -1,7 +1,7 @@
 // A small X client for the integration tests: maps top-level windows that say exactly what a
 // test chooses (WM_CLASS, _NET_WM_PID or none, window type, skip-taskbar, WM_TRANSIENT_FOR, an
-// icon), prints each window's id on its own line once mapped, then serves events until it is
-// killed or the server goes away.
+// icon), prints each window's id on its own line once the server has it, then serves events
+// until it is killed or the server goes away.
 //
 //   x11-test-window [--class INSTANCE,CLASS] [--pid self|none|N] [--client-machine NAME]
 //                   [--type normal|dialog|utility|dock|desktop|notification|...]
@@ -158,7 +158,10 @@ int main(int argc, char** argv) {
         xcb_map_window(connection, window);
         created.push_back(window);
     }
-    xcb_flush(connection);
+    // A round trip, not just a flush: once it returns the server has made the windows and their
+    // properties, so a test that reads them from its own connection finds them (a flush only
+    // sends the requests, which a busy server may not have handled yet).
+    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
     for (xcb_window_t window : created) {
         std::printf("0x%x\n", window);
     }
