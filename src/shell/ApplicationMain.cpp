@@ -1,5 +1,6 @@
 #include "common/AppIcon.h"
 #include "common/BundleInfo.h"
+#include "common/FreedMemory.h"
 #include "common/Symbols.h"
 #include "common/Translations.h"
 #include "platform/CompositorProbeFactory.h"
@@ -20,6 +21,7 @@
 
 #include <QApplication>
 #include <QDBusConnection>
+#include <QTimer>
 #include <QWidget>
 
 #include <memory>
@@ -108,5 +110,8 @@ extern "C" QUORVANE_APPLICATION_EXPORT int quorvaneApplicationMain(int argc, cha
     QObject::connect(&instance, &SingleInstance::showPanelRequested, &app, &QuorvaneApp::showPanel);
     // Scripts and status bars read and drive the history through the instance's interface.
     instance.adaptor()->attachMonitor(app.monitor());
+    // The start-up's transient allocations (every desktop entry, process and icon read) are
+    // over once the first events are handled.
+    QTimer::singleShot(0, &app, &releaseFreedMemory);
     return QApplication::exec();
 }
