@@ -66,7 +66,8 @@ void TrayPresence::switchTo(Kind kind) {
         m_current = std::make_unique<SniStatusItem>(m_bus);
     } else {
         m_current = std::make_unique<XEmbedStatusItem>();
-        if (!m_noTrayReported) {
+        // A tray that is there already takes the icon; only its absence is worth a second look.
+        if (!m_noTrayReported && !QSystemTrayIcon::isSystemTrayAvailable()) {
             m_noTrayTimer.start();
         }
     }
