@@ -13,12 +13,16 @@ const BUS_NAME = 'org.quorvane.Quorvane.ShellExtension';
 const OBJECT_PATH = '/org/quorvane/Quorvane/ShellExtension';
 const INTERFACE = 'org.quorvane.Quorvane.ShellExtension';
 
-// Set in GNOME Shell's own environment only by Quorvane's tests: adds ActivateWindow, so a test
-// can move the focus on a headless Shell that has no keyboard. Read once, when the extension loads.
+// Set in GNOME Shell's own environment only by Quorvane's tests: adds ActivateWindow and
+// CloseWindow, so a test can move the focus and close a window on a headless Shell that has no
+// keyboard. Read once, when the extension loads.
 const TEST_METHODS = GLib.getenv('QUORVANE_SHELL_EXTENSION_TEST') === '1';
 
 const TEST_INTERFACE_XML = TEST_METHODS ? `
     <method name="ActivateWindow">
+      <arg type="t" direction="in" name="window"/>
+    </method>
+    <method name="CloseWindow">
       <arg type="t" direction="in" name="window"/>
     </method>` : '';
 
@@ -155,6 +159,16 @@ class WindowReports {
             ]);
         }
         return [[...applications], this._focusWindow];
+    }
+
+    CloseWindow(id) {
+        if (!TEST_METHODS) {
+            return;
+        }
+        const window = windowsOf(global.display).find(candidate => candidate.get_id() === id);
+        if (window) {
+            window.delete(global.get_current_time());
+        }
     }
 
     ActivateWindow(id) {

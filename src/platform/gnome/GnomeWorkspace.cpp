@@ -1,5 +1,6 @@
 #include "platform/gnome/GnomeWorkspace.h"
 
+#include "platform/linux/IdentityHandover.h"
 #include "platform/x11/X11Workspace.h"
 #include "platform/x11/XcbConnection.h"
 #include "services/Log.h"
@@ -11,6 +12,7 @@ GnomeWorkspace::GnomeWorkspace(const QDBusConnection& bus, const QByteArray& x11
     connect(&m_extension, &ShellExtensionWorkspace::trackingChanged, this,
             &GnomeWorkspace::chooseSource);
     chooseSource();
+    m_announced = m_current->runningApplications();
 }
 
 GnomeWorkspace::~GnomeWorkspace() = default;
@@ -33,7 +35,7 @@ void GnomeWorkspace::forwardFrom(Workspace* source) {
     connect(source, &Workspace::runningApplicationsChanged, this,
             [this, source](const QList<RunningApplication>& applications) {
                 if (source == m_current) {
-                    Q_EMIT runningApplicationsChanged(applications);
+                    announce(applications);
                 }
             });
     connect(source, &Workspace::applicationActivated, this,
@@ -80,12 +82,23 @@ void GnomeWorkspace::chooseSource() {
                 ? QStringLiteral("GNOME Shell's Quorvane extension lists the windows")
                 : QStringLiteral("GNOME Shell's Quorvane extension lists no windows: only "
                                  "applications with Xwayland windows are seen"));
-    Q_EMIT runningApplicationsChanged(m_current->runningApplications());
+    announce(m_current->runningApplications());
     const auto front = m_current->frontmostApplication();
     if (front && front->processIdentifier != m_activatedPid) {
         m_activatedPid = front->processIdentifier;
         Q_EMIT applicationActivated(*front);
     }
+}
+
+void GnomeWorkspace::announce(const QList<RunningApplication>& applications) {
+    // The two sources may name one process differently (GNOME's own match against a window
+    // class): the old name quits before the new one launches.
+    if (const auto handover = listBeforeHandover(m_announced, applications)) {
+        m_announced = *handover;
+        Q_EMIT runningApplicationsChanged(m_announced);
+    }
+    m_announced = applications;
+    Q_EMIT runningApplicationsChanged(m_announced);
 }
 
 QList<RunningApplication> GnomeWorkspace::runningApplications() const {

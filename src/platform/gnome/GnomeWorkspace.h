@@ -47,6 +47,7 @@ public:
 private:
     // Picks the source for the extension's state now, and publishes a change of source.
     void chooseSource();
+    void announce(const QList<RunningApplication>& applications);
     void forwardFrom(Workspace* source);
     std::unique_ptr<X11Workspace> xwaylandWorkspace() const;
 
@@ -54,6 +55,8 @@ private:
     ShellExtensionWorkspace m_extension;
     std::unique_ptr<X11Workspace> m_xwayland;
     Workspace* m_current = nullptr;
+    // The list as last handed on, whichever source it came from.
+    QList<RunningApplication> m_announced;
     ExtensionMissingNotice m_notice;
     // The process of the last activation published, so a change of source repeats none.
     std::optional<qint32> m_activatedPid;

@@ -31,6 +31,8 @@ ShellExtensionWorkspace::ShellExtensionWorkspace(const QDBusConnection& bus, QOb
             &ShellExtensionWorkspace::handleAvailability);
     connect(&m_reports, &ShellExtensionReports::windowsRefused, this,
             &ShellExtensionWorkspace::handleRefused);
+    // Until the extension's first list is in, a process would be named by its program alone.
+    applications().expectWindowReport();
     // Nobody listens yet: the processes are only taken note of; the windows follow.
     refresh();
 }
@@ -70,6 +72,7 @@ void ShellExtensionWorkspace::handleWindows(const QList<ShellWindow>& windows,
     // The first answer: the list is whole before anyone is told that it tracks.
     m_tracking = true;
     m_refused = false;
+    applications().windowsReported();
     refreshNow();
     Q_EMIT trackingChanged(true);
 }
@@ -110,11 +113,16 @@ void ShellExtensionWorkspace::handleRefused() {
         return;
     }
     m_refused = true;
+    // Xwayland's windows take over; what this source lists no longer waits for the extension.
+    applications().windowsReported();
     Q_EMIT trackingChanged(false);
 }
 
 void ShellExtensionWorkspace::handleAvailability(bool available) {
     m_refused = false;
+    if (!available) {
+        applications().windowsReported();
+    }
     if (available || !m_tracking) {
         // Tracking starts with the extension's first list.
         return;

@@ -42,6 +42,8 @@ KdeWorkspace::KdeWorkspace(const QDBusConnection& bus, QObject* parent)
     m_scriptRetry.setSingleShot(true);
     m_scriptRetry.setInterval(kScriptRetryInterval);
     connect(&m_scriptRetry, &QTimer::timeout, this, &KdeWorkspace::retryScript);
+    // Until the script's first report is in, a process would be named by its program alone.
+    applications().expectWindowReport();
     startScript();
     // Nobody listens yet: the processes are only taken note of; the windows follow.
     refresh();
@@ -101,11 +103,21 @@ void KdeWorkspace::handleWindow(const KWinWindow& window) {
 
 void KdeWorkspace::handleActivated(const KWinWindow& window) {
     handleWindow(window);
+    handleFirstReport();
     m_activeWindow = m_windows.value(window.id).id;
     handleActivation();
 }
 
+void KdeWorkspace::handleFirstReport() {
+    // The script lists every window before it names the active one (or none): the list is whole.
+    if (!applications().windowsAreReported()) {
+        applications().windowsReported();
+        scheduleRefresh();
+    }
+}
+
 void KdeWorkspace::handleActivationCleared() {
+    handleFirstReport();
     // Between two windows, or the focus on a panel: nothing is in front, nothing activated.
     m_activeWindow = 0;
     m_frontmostWindow = 0;
@@ -153,6 +165,7 @@ void KdeWorkspace::handleKWinChanged() {
         return;
     }
     m_scriptAttempts = 0;
+    applications().expectWindowReport();
     retryScript();
 }
 

@@ -44,6 +44,7 @@ private:
     void refresh() override;
     void handleWindow(const KWinWindow& window);
     void handleActivated(const KWinWindow& window);
+    void handleFirstReport();
     void handleActivationCleared();
     void handleRemoved(const QString& id);
     void handleKWinChanged();

@@ -1,5 +1,6 @@
 #include "platform/linux/ApplicationMatcher.h"
 
+#include "common/BundleInfo.h"
 #include "platform/linux/ActivationPolicyRule.h"
 #include "platform/linux/DesktopEntries.h"
 #include "platform/linux/ProcReader.h"
@@ -30,7 +31,18 @@ std::optional<DesktopEntry> firstFound(const DesktopEntries& entries, const QStr
 
 ApplicationMatcher::ApplicationMatcher(const ProcReader& proc, const DesktopEntries& entries,
                                        qint32 ownPid)
-    : m_proc(proc), m_entries(entries), m_ownPid(ownPid) {}
+    : m_proc(proc),
+      m_entries(entries),
+      m_ownPid(ownPid),
+      m_ownExecutable(proc.executablePath(ownPid)) {}
+
+bool ApplicationMatcher::isOurs(const ProcessFacts& facts,
+                                const std::optional<DesktopEntry>& entry) const {
+    // The tray application itself, its command-line client (a status bar's `quorvane front
+    // --follow` may run from before we start) and any other copy of the program.
+    return facts.pid == m_ownPid || (m_ownExecutable && facts.executable == m_ownExecutable) ||
+           (entry && entry->id == QLatin1String(BundleInfo::kIdentifier));
+}
 
 QString ApplicationMatcher::sanitizedName(const QByteArray& utf8) {
     // Decode no more than the longest name could need (4 bytes a character).
@@ -285,6 +297,9 @@ std::optional<RunningApplication> ApplicationMatcher::runningApplication(
     Q_ASSERT(facts.described);
     if (!facts.launchDate) {
         return std::nullopt;  // gone, or not the user's
+    }
+    if (isOurs(facts, entry)) {
+        return std::nullopt;
     }
     const qint32 pid = facts.pid;
     RunningApplication application;

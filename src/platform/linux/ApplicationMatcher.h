@@ -47,7 +47,8 @@ public:
     void describe(ProcessFacts& facts) const;
     std::optional<DesktopEntry> entryFor(const ProcessFacts& facts,
                                          const std::optional<WindowIdentity>& windows) const;
-    // The activation policy follows ActivationPolicyRule.
+    // The activation policy follows ActivationPolicyRule. Nothing for Quorvane's own processes,
+    // which are never applications to track.
     std::optional<RunningApplication> runningApplication(
         const ProcessFacts& facts, const std::optional<WindowIdentity>& windows,
         const std::optional<DesktopEntry>& entry, bool seenWithOnlyAuxiliaryWindows = false) const;
@@ -82,8 +83,10 @@ private:
     std::optional<DesktopEntry> byLaunchEnvironment(qint32 pid) const;
     std::optional<QString> program(qint32 pid) const;
     bool isUnitMainProcess(qint32 pid, const QString& cgroup) const;
+    bool isOurs(const ProcessFacts& facts, const std::optional<DesktopEntry>& entry) const;
 
     const ProcReader& m_proc;
     const DesktopEntries& m_entries;
     qint32 m_ownPid;
+    std::optional<QString> m_ownExecutable;
 };

@@ -1,6 +1,9 @@
 #include "platform/linux/LinuxApplications.h"
 
 #include "common/AppIcon.h"
+#include "common/BundleInfo.h"
+#include "platform/linux/IdentityHandover.h"
+#include "services/Log.h"
 
 #include <QDesktopServices>
 #include <QPixmap>
@@ -32,7 +35,21 @@ LinuxApplications::LinuxApplications(WindowIconReader readWindowIcon, QObject* p
       m_processes(m_proc, m_matcher, &m_session),
       m_exitWatcher(m_proc),
       m_launcher(m_entries),
+      m_identities([this](qint32 pid, const std::optional<QDateTime>& launchDate) {
+          return launchDate && m_proc.startTime(pid) == launchDate;
+      }),
       m_rescanSoon(kMinRescanGap, [this] { rescan(); }) {
+    m_settleTimer.setSingleShot(true);
+    connect(&m_settleTimer, &QTimer::timeout, this, [this] { rescan(); });
+    m_windowReportTimer.setSingleShot(true);
+    m_windowReportTimer.setInterval(kWindowReportTimeout);
+    connect(&m_windowReportTimer, &QTimer::timeout, this, [this] {
+        logError(QStringLiteral("The windows were not reported within %1 ms: the applications "
+                                "are listed without them")
+                     .arg(kWindowReportTimeout.count()));
+        windowsReported();
+        rescan();
+    });
     connect(&m_exitWatcher, &ProcessExitWatcher::exited, this, &LinuxApplications::handleExit);
     connect(&m_entries, &DesktopEntries::changed, &m_rescanSoon, &CoalescingTrigger::request);
     connect(&m_units, &SystemdUserUnits::changed, &m_rescanSoon, &CoalescingTrigger::request);
@@ -67,13 +84,36 @@ void LinuxApplications::setWindows(const QList<WindowFacts>& windows) {
         [&present](const auto& cached) { return !present.contains(cached.key()); });
 }
 
+void LinuxApplications::expectWindowReport() {
+    m_identities.setWindowsReported(false);
+    m_windowReportTimer.start();
+}
+
+void LinuxApplications::windowsReported() {
+    m_windowReportTimer.stop();
+    m_identities.setWindowsReported(true);
+}
+
 bool LinuxApplications::rescan() {
     m_rescanSoon.markRun();
     ApplicationProcesses::Result scan = m_processes.scan(windowIdentities());
     addWindowsWithoutProcess(scan);
     addWindowIcons(scan);
+    QSet<qint32> windowed = windowedApplications(scan);
+    SettledIdentities::Scan found{std::move(scan.applications), std::move(windowed)};
+    const auto now = SettledIdentities::Clock::now();
+    SettledIdentities::Outcome settled = m_identities.settle(found, now);
+    settleLater(settled.nextDeadline);
+    scan.applications = std::move(settled.applications);
     const bool changed = !sameApplications(scan.applications, m_scan.applications);
+    const auto handover = listBeforeHandover(m_scan.applications, scan.applications);
+    QList<RunningApplication> applications = std::move(scan.applications);
     m_scan = std::move(scan);
+    if (handover) {
+        m_scan.applications = *handover;
+        Q_EMIT applicationsChanged(m_scan.applications);
+    }
+    m_scan.applications = std::move(applications);
     watchExits();
     if (changed) {
         Q_EMIT applicationsChanged(m_scan.applications);
@@ -82,6 +122,40 @@ bool LinuxApplications::rescan() {
         Q_EMIT applicationExited(pid);
     }
     return changed;
+}
+
+QSet<qint32> LinuxApplications::windowedApplications(
+    const ApplicationProcesses::Result& scan) const {
+    QSet<qint32> windowed;
+    for (const WindowFacts& window : m_windows) {
+        // A window that says nothing of itself yet (an app id still to come) settles nothing.
+        if (!window.pid || !(window.applicationId || window.desktopFile || window.instanceName ||
+                             window.className)) {
+            continue;
+        }
+        windowed.insert(scan.foldedInto.value(*window.pid, *window.pid));
+    }
+    // Where the compositor names no pids, the process that runs a window's application speaks
+    // for the window.
+    for (const RunningApplication& application : scan.applications) {
+        if (application.processIdentifier >= 0 && application.bundleIdentifier &&
+            std::find(m_windowsWithoutProcess.cbegin(), m_windowsWithoutProcess.cend(),
+                      *application.bundleIdentifier) != m_windowsWithoutProcess.cend()) {
+            windowed.insert(application.processIdentifier);
+        }
+    }
+    return windowed;
+}
+
+void LinuxApplications::settleLater(
+    const std::optional<SettledIdentities::Clock::time_point>& due) {
+    if (!due) {
+        m_settleTimer.stop();
+        return;
+    }
+    const auto wait =
+        std::chrono::ceil<std::chrono::milliseconds>(*due - SettledIdentities::Clock::now());
+    m_settleTimer.start(std::max(wait, std::chrono::milliseconds(0)));
 }
 
 qint32 LinuxApplications::applicationPid(qint32 pid) const {
@@ -204,8 +278,8 @@ void LinuxApplications::addWindowsWithoutProcess(ApplicationProcesses::Result& s
         const QString key = entry ? entry->id
                                   : ApplicationMatcher::sanitizedName(window.applicationId.value_or(
                                         window.className.value_or(QString())));
-        if (key.isEmpty()) {
-            continue;  // nothing to know it by
+        if (key.isEmpty() || key == QLatin1String(BundleInfo::kIdentifier)) {
+            continue;  // nothing to know it by, or one of our own windows
         }
         m_windowsWithoutProcess.insert(window.id, key);
         const bool known = std::any_of(

@@ -9,6 +9,7 @@
 #include "platform/linux/ProcReader.h"
 #include "platform/linux/ProcessExitWatcher.h"
 #include "platform/linux/SessionMembership.h"
+#include "platform/linux/SettledIdentities.h"
 #include "platform/linux/SystemdUserUnits.h"
 #include "platform/linux/WindowFacts.h"
 #include "tracking/RunningApplication.h"
@@ -27,14 +28,17 @@
 #include <optional>
 
 // The user's running applications on a Linux desktop, whatever shows their windows: /proc,
-// desktop entries, matching, helper folding, exit watching, systemd units, launching, reveal and
-// icons. A workspace hands in the managed top-level windows (setWindows) and asks for a rescan
-// when they changed; processes that exit, units that come and go, installed entries that change
-// and, without a systemd user manager to announce new application units, a rescan every
-// kRescanInterval update the list by themselves, the first three through one
-// rescan per kMinRescanGap at most, however many arrive. Every change of the list is announced
-// whole (applicationsChanged); a rescan that finds the same list announces nothing. Main thread
-// only.
+// desktop entries, matching, helper folding, settled identities, exit watching, systemd units,
+// launching, reveal and icons. A workspace hands in the managed top-level windows (setWindows)
+// and asks for a rescan when they changed; one whose windows arrive later than it starts says so
+// (expectWindowReport), and nothing is announced before they did or kWindowReportTimeout passed.
+// A process whose identity changed is announced as the quit of the old one, then the launch of
+// the new (IdentityHandover). Quorvane's own processes are never listed; processes that exit, units
+// that come and go, installed entries that change and, without a systemd user manager to announce
+// new application units, a rescan every kRescanInterval update the list by themselves, the first
+// three through one rescan per kMinRescanGap at most, however many arrive. Every change of the list
+// is announced whole (applicationsChanged); a rescan that finds the same list announces nothing.
+// Main thread only.
 class LinuxApplications : public QObject {
     Q_OBJECT
 
@@ -50,6 +54,12 @@ public:
     // The managed top-level windows as they are now. Takes effect at the next rescan; what was
     // kept for a window no longer among them (its icon) is let go at once.
     void setWindows(const QList<WindowFacts>& windows);
+    // The windows are on their way: announce nothing until windowsReported().
+    void expectWindowReport();
+    // The windows handed in are whole: applications waiting for them are announced at the next
+    // rescan (the caller's).
+    void windowsReported();
+    bool windowsAreReported() const { return m_identities.windowsReported(); }
     // Scans the application processes with the current windows; announces the list when it
     // differs, then the exits seen since the last scan. True when the list changed. Takes the
     // place of a coalesced rescan that was due.
@@ -79,6 +89,7 @@ public:
 
     static constexpr std::chrono::milliseconds kRescanInterval{5000};
     static constexpr std::chrono::milliseconds kMinRescanGap{100};
+    static constexpr std::chrono::milliseconds kWindowReportTimeout{3000};
 
 Q_SIGNALS:
     void applicationsChanged(const QList<RunningApplication>& applications);
@@ -90,6 +101,8 @@ private:
     QHash<qint32, WindowIdentity> windowIdentities() const;
     void addWindowsWithoutProcess(ApplicationProcesses::Result& scan);
     void addWindowIcons(ApplicationProcesses::Result& scan);
+    QSet<qint32> windowedApplications(const ApplicationProcesses::Result& scan) const;
+    void settleLater(const std::optional<SettledIdentities::Clock::time_point>& due);
     void watchExits();
     void handleExit(qint32 pid);
     // Looks every kRescanInterval only while no user manager announces application units.
@@ -105,7 +118,11 @@ private:
     SystemdUserUnits m_units;
     DesktopLauncher m_launcher;
     FileManagerReveal m_reveal;
+    SettledIdentities m_identities;
     QTimer m_rescanTimer;
+    // Runs a rescan when an application waiting for its window is due, or the window report is.
+    QTimer m_settleTimer;
+    QTimer m_windowReportTimer;
     CoalescingTrigger m_rescanSoon;
 
     QList<WindowFacts> m_windows;

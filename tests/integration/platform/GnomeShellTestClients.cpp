@@ -20,6 +20,11 @@ qint32 GnomeShellTestClients::startWindow(const QString& appId, const QString& t
                                  title);
 }
 
+qint32 GnomeShellTestClients::startWindow(const QString& program, const QString& appId,
+                                          const QString& title, int lingerMs) {
+    return startAndWaitForWindow(program, {appId, title, QString::number(lingerMs)}, title);
+}
+
 qint32 GnomeShellTestClients::startXterm(const QString& wmClass, const QString& title) {
     return startAndWaitForWindow(
         QStringLiteral("xterm"),
@@ -54,13 +59,23 @@ std::optional<quint64> GnomeShellTestClients::windowWithTitle(const QString& tit
     return std::nullopt;
 }
 
-bool GnomeShellTestClients::activate(const QString& title) {
-    const auto window = windowWithTitle(title);
+namespace {
+bool callOnWindow(const QString& method, const QString& title) {
+    const auto window = GnomeShellTestClients::windowWithTitle(title);
     if (!window) {
         return false;
     }
-    QDBusMessage call = extensionCall(QStringLiteral("ActivateWindow"));
+    QDBusMessage call = extensionCall(method);
     call << *window;
     return QDBusConnection::sessionBus().call(call, QDBus::Block, 5000).type() ==
            QDBusMessage::ReplyMessage;
+}
+}  // namespace
+
+bool GnomeShellTestClients::activate(const QString& title) {
+    return callOnWindow(QStringLiteral("ActivateWindow"), title);
+}
+
+bool GnomeShellTestClients::close(const QString& title) {
+    return callOnWindow(QStringLiteral("CloseWindow"), title);
 }

@@ -16,16 +16,26 @@ class GnomeShellTestClients {
 public:
     // A Wayland window; its pid once the Shell lists it, -1 when it did not within 10 s.
     qint32 startWindow(const QString& appId, const QString& title);
+    // The same from `program`, a copy of the test window, going on for `lingerMs` after its
+    // window closed.
+    qint32 startWindow(const QString& program, const QString& appId, const QString& title,
+                       int lingerMs);
     // An xterm of this class and title on Xwayland, as startWindow.
     qint32 startXterm(const QString& wmClass, const QString& title);
     // Stops one client (as quitting it would close its window), and waits until it is gone.
     bool stop(qint32 pid) { return m_processes.stop(pid); }
+    // A windowless program; its pid once it runs.
+    qint32 start(const QString& program, const QStringList& arguments) {
+        return m_processes.start(program, arguments);
+    }
     void stopAll() { m_processes.stopAll(); }
 
     // The Shell's id of the window with exactly this title, when the extension lists one.
     static std::optional<quint64> windowWithTitle(const QString& title);
     // Gives the window with this title the focus, as clicking it would.
     static bool activate(const QString& title);
+    // Closes the window with this title, as its close button does.
+    static bool close(const QString& title);
 
 private:
     qint32 startAndWaitForWindow(const QString& program, const QStringList& arguments,

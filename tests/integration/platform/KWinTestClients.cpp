@@ -29,6 +29,11 @@ qint32 KWinTestClients::startWindow(const QString& appId, const QString& title) 
                                  title);
 }
 
+qint32 KWinTestClients::startWindow(const QString& program, const QString& appId,
+                                    const QString& title, int lingerMs) {
+    return startAndWaitForWindow(program, {appId, title, QString::number(lingerMs)}, title);
+}
+
 qint32 KWinTestClients::startXterm(const QString& wmClass, const QString& title) {
     return startAndWaitForWindow(
         QStringLiteral("xterm"),

@@ -17,8 +17,16 @@ class KWinTestClients {
 public:
     // A Wayland window; its pid once KWin shows it, -1 when it did not within 10 s.
     qint32 startWindow(const QString& appId, const QString& title);
+    // The same from `program`, a copy of the test window, going on for `lingerMs` after its
+    // window closed.
+    qint32 startWindow(const QString& program, const QString& appId, const QString& title,
+                       int lingerMs);
     // An xterm of this class and title on Xwayland, as startWindow.
     qint32 startXterm(const QString& wmClass, const QString& title);
+    // A windowless program; its pid once it runs.
+    qint32 start(const QString& program, const QStringList& arguments) {
+        return m_processes.start(program, arguments);
+    }
     void stopAll() { m_processes.stopAll(); }
 
     // KWin's id of the window with exactly this title, when it manages one.

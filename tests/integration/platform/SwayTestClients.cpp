@@ -30,6 +30,11 @@ qint32 SwayTestClients::startFoot(const QString& appId, const QString& program) 
                                            QStringLiteral("sleep"), QStringLiteral("600")});
 }
 
+qint32 SwayTestClients::startTestWindow(const QString& program, const QString& appId,
+                                        const QString& title, int lingerMs) {
+    return startAndWaitForWindow(program, {appId, title, QString::number(lingerMs)});
+}
+
 qint32 SwayTestClients::startXterm(const QString& wmClass) {
     return startAndWaitForWindow(QStringLiteral("xterm"),
                                  {QStringLiteral("-class"), wmClass, QStringLiteral("-e"),

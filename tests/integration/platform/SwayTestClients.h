@@ -23,6 +23,10 @@ public:
     // A foot window with this app id; its pid once sway shows the window, -1 when it did not
     // within 10 s.
     qint32 startFoot(const QString& appId, const QString& program = QStringLiteral("foot"));
+    // A window of the Wayland test window program (or a copy of it) with this app id and title,
+    // going on for `lingerMs` after its window closed; as startFoot.
+    qint32 startTestWindow(const QString& program, const QString& appId, const QString& title,
+                           int lingerMs = 0);
     // An xterm of this class on Xwayland, as startFoot.
     qint32 startXterm(const QString& wmClass);
     // Any program with the environment given; returns once it runs (-1 when it did not).

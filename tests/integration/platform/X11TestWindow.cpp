@@ -6,7 +6,10 @@
 //   x11-test-window [--class INSTANCE,CLASS] [--pid self|none|N] [--client-machine NAME]
 //                   [--type normal|dialog|utility|dock|desktop|notification|...]
 //                   [--skip-taskbar] [--transient-for ID]
-//                   [--gtk-application-id ID] [--icon SIZE] [--windows N]
+//                   [--gtk-application-id ID] [--icon SIZE] [--windows N] [--linger MS]
+//
+// With --linger it goes on for that long after the server closed its connection (the windows
+// gone, as when a window manager kills the client), as programs that save their state do.
 #include <xcb/xcb.h>
 
 #include <cctype>
@@ -39,7 +42,7 @@ int usage() {
                  "usage: x11-test-window [--class I,C] [--pid self|none|N] "
                  "[--client-machine NAME] [--type normal|dialog|utility|dock|...] "
                  "[--skip-taskbar] [--transient-for ID] [--gtk-application-id ID] "
-                 "[--icon SIZE] [--windows N]\n");
+                 "[--icon SIZE] [--windows N] [--linger MS]\n");
     return 2;
 }
 }  // namespace
@@ -56,6 +59,7 @@ int main(int argc, char** argv) {
     std::string gtkApplicationId;
     int iconSize = 0;
     int windows = 1;
+    int lingerMs = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -79,6 +83,8 @@ int main(int argc, char** argv) {
             iconSize = std::atoi(argv[++i]);
         } else if (option == "--windows") {
             windows = std::atoi(argv[++i]);
+        } else if (option == "--linger") {
+            lingerMs = std::atoi(argv[++i]);
         } else {
             return usage();
         }
@@ -171,5 +177,8 @@ int main(int argc, char** argv) {
         std::free(event);
     }
     xcb_disconnect(connection);
+    if (lingerMs > 0) {
+        usleep(useconds_t(lingerMs) * 1000);
+    }
     return 0;
 }

@@ -6,6 +6,7 @@
 #include "ErrorLogCapture.h"
 #include "GnomeShellTestClients.h"
 #include "ManualClock.h"
+#include "WaylandIdentityScenario.h"
 #include "WaylandSessionTests.h"
 #include "platform/WorkspaceFactory.h"
 #include "platform/gnome/ExtensionMissingNotice.h"
@@ -91,6 +92,7 @@ private Q_SLOTS:
     void listsTheWindowsThereAtStartAndFollowsTheFocus();
     void fallsBackToXwaylandWithoutTheExtension();
     void saysSoWhenTheExtensionIsMissingAtStart();
+    void eachProcessIsRecordedOnceUnderItsWindowsName();
     void choosesTheWorkspaceForTheSession_data();
     void choosesTheWorkspaceForTheSession();
 
@@ -310,6 +312,25 @@ void GnomeWorkspaceTest::choosesTheWorkspaceForTheSession() {
     QVERIFY2(workspace, qPrintable(error));
     QCOMPARE(bool(qobject_cast<GnomeWorkspace*>(workspace.get())), chosen == "gnome");
     QCOMPARE(bool(qobject_cast<X11Workspace*>(workspace.get())), chosen == "x11");
+}
+
+void GnomeWorkspaceTest::eachProcessIsRecordedOnceUnderItsWindowsName() {
+    const auto programs =
+        WaylandIdentityScenario::install(QStringLiteral(QUORVANE_WAYLAND_TEST_WINDOW));
+    QVERIFY(programs);
+    WaylandIdentityScenario::Session session{
+        [] {
+            return std::unique_ptr<Workspace>(std::make_unique<GnomeWorkspace>(
+                QDBusConnection::sessionBus(), qgetenv("DISPLAY")));
+        },
+        [this](const QString& program, const QString& appId, const QString& title, int lingerMs) {
+            return m_clients.startWindow(program, appId, title, lingerMs);
+        },
+        [this](const QString& program, const QStringList& arguments) {
+            return m_clients.start(program, arguments);
+        },
+        &GnomeShellTestClients::activate, &GnomeShellTestClients::close};
+    WaylandIdentityScenario::run(session, *programs);
 }
 
 QTEST_MAIN(GnomeWorkspaceTest)

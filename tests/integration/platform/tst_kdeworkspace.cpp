@@ -4,6 +4,7 @@
 // and window runner, windows closed through the runner.
 #include "KWinTestClients.h"
 #include "ManualClock.h"
+#include "WaylandIdentityScenario.h"
 #include "WaylandSessionTests.h"
 #include "platform/WorkspaceFactory.h"
 #include "platform/kde/KWinPanelPlacement.h"
@@ -90,6 +91,7 @@ private Q_SLOTS:
     void replacesAStaleScriptAndUnloadsItsOwn();
     void followsKWinAwayAndBack();
     void placesThePanelWindow();
+    void eachProcessIsRecordedOnceUnderItsWindowsName();
     void choosesTheWorkspaceForTheSession_data();
     void choosesTheWorkspaceForTheSession();
 
@@ -509,6 +511,25 @@ void KdeWorkspaceTest::choosesTheWorkspaceForTheSession() {
     QVERIFY2(workspace, qPrintable(error));
     QCOMPARE(bool(qobject_cast<KdeWorkspace*>(workspace.get())), chosen == "kde");
     QCOMPARE(bool(qobject_cast<X11Workspace*>(workspace.get())), chosen == "x11");
+}
+
+void KdeWorkspaceTest::eachProcessIsRecordedOnceUnderItsWindowsName() {
+    const auto programs =
+        WaylandIdentityScenario::install(QStringLiteral(QUORVANE_WAYLAND_TEST_WINDOW));
+    QVERIFY(programs);
+    WaylandIdentityScenario::Session session{
+        [] {
+            return std::unique_ptr<Workspace>(
+                std::make_unique<KdeWorkspace>(QDBusConnection::sessionBus()));
+        },
+        [this](const QString& program, const QString& appId, const QString& title, int lingerMs) {
+            return m_clients.startWindow(program, appId, title, lingerMs);
+        },
+        [this](const QString& program, const QStringList& arguments) {
+            return m_clients.start(program, arguments);
+        },
+        &KWinTestClients::activate, &KWinTestClients::close};
+    WaylandIdentityScenario::run(session, *programs);
 }
 
 QTEST_MAIN(KdeWorkspaceTest)

@@ -153,23 +153,134 @@ private Q_SLOTS:
         QCOMPARE(changes.count(), 1);
         QCOMPARE(iconRequests.size(), 1);
 
-        // A window that names no entry: still an application by its window alone, and only an
-        // accessory while its one window is left out of taskbars.
+        // A second window that names another application: the first name stays the process's.
+        WindowFacts other = window;
+        other.id = 0x1200009;
+        other.instanceName = QStringLiteral("unknown");
+        other.className = QStringLiteral("Unknown") + m_suffix;
+        applications.setWindows({other});
+        applications.rescan();
+        QCOMPARE(applications.application(pid)->bundleIdentifier, std::optional(name("editor")));
+
+        // Its windows closed, it saves its state before it exits: still the same application
+        // while it runs, and stopped as soon as it ended.
+        applications.setWindows({});
+        applications.rescan();
+        QCOMPARE(applications.application(pid)->bundleIdentifier, std::optional(name("editor")));
+        QSignalSpy exits(&applications, &LinuxApplications::applicationExited);
+        m_processes.first()->kill();
+        QVERIFY(exits.wait(1000));
+        QCOMPARE(exits.first().first().toInt(), pid);
+        QVERIFY(!applications.application(pid));
+    }
+
+    void aWindowThatNamesNoEntryIsAnApplicationByItself() {
+        LinuxApplications applications;
+        const qint32 pid = start(program("windowed"));
+        QVERIFY(pid > 0);
+        WindowFacts window;
+        window.id = 0x1300001;
+        window.pid = pid;
         window.instanceName = QStringLiteral("unknown");
         window.className = QStringLiteral("Unknown") + m_suffix;
-        applications.setWindows({window});
-        QVERIFY(applications.rescan());
-        QCOMPARE(applications.application(pid)->bundleIdentifier, std::nullopt);
-        QCOMPARE(applications.application(pid)->activationPolicy, ActivationPolicy::Regular);
         window.skipTaskbar = true;
         applications.setWindows({window});
-        QVERIFY(applications.rescan());
-        QCOMPARE(applications.application(pid)->activationPolicy, ActivationPolicy::Accessory);
+        applications.rescan();
+        const auto app = applications.application(pid);
+        QVERIFY(app);
+        QCOMPARE(app->bundleIdentifier, std::nullopt);
+        // Only an accessory while its one window is left out of taskbars.
+        QCOMPARE(app->activationPolicy, ActivationPolicy::Accessory);
+    }
 
-        // The window closed: the process is an application no more.
-        applications.setWindows({});
-        QVERIFY(applications.rescan());
-        QVERIFY(!applications.application(pid));
+    // A terminal started with an app id of its own, whose program also has an entry: named by
+    // its window whether it ran before the windows were first reported or started later, and
+    // never announced under its program's name at all.
+    void aProcessIsAnnouncedUnderItsWindowsNameOnly() {
+        const qint32 early = start(program("viewer"));
+        QVERIFY(early > 0);
+        LinuxApplications applications;
+        QHash<qint32, QStringList> announced;  // what each pid was announced as
+        connect(&applications, &LinuxApplications::applicationsChanged, this,
+                [&](const QList<RunningApplication>& list) {
+                    for (const RunningApplication& app : list) {
+                        announced[app.processIdentifier].append(
+                            app.bundleIdentifier.value_or(QString()));
+                    }
+                });
+        applications.expectWindowReport();
+        applications.rescan();
+        QVERIFY(!applications.application(early));
+
+        const auto windowOf = [this](qint32 pid, quint64 id) {
+            WindowFacts window;
+            window.id = id;
+            window.pid = pid;
+            window.applicationId = QStringLiteral("exedit");
+            window.className = QStringLiteral("ExEdit") + m_suffix;
+            return window;
+        };
+        applications.setWindows({windowOf(early, 1)});
+        applications.windowsReported();
+        applications.rescan();
+        QCOMPARE(applications.application(early)->bundleIdentifier, std::optional(name("editor")));
+
+        // Started later, and scanned before its window maps: it waits for the window.
+        const qint32 later = start(program("viewer"));
+        QVERIFY(later > 0);
+        applications.rescan();
+        QVERIFY(!applications.application(later));
+        applications.setWindows({windowOf(early, 1), windowOf(later, 2)});
+        applications.rescan();
+        QCOMPARE(applications.application(later)->bundleIdentifier, std::optional(name("editor")));
+        for (const qint32 pid : {early, later}) {
+            announced[pid].removeDuplicates();
+            QCOMPARE(announced.value(pid), QStringList{name("editor")});
+        }
+
+        // One more, that never shows a window: its program's name once the grace is over.
+        const qint32 windowless = start(program("viewer"));
+        QVERIFY(windowless > 0);
+        applications.rescan();
+        QVERIFY(!applications.application(windowless));
+        QTRY_VERIFY(applications.application(windowless).has_value());
+        QCOMPARE(applications.application(windowless)->bundleIdentifier,
+                 std::optional(name("viewer")));
+    }
+
+    // The tray application, its command-line client (matched to Quorvane's own entry by its
+    // program) and Quorvane's own windows are never applications.
+    void quorvanesOwnProcessesAreNeverListed() {
+        entry(QStringLiteral("org.quorvane.Quorvane"),
+              "Name=Quorvane\nExec=" + name("ownclient").toUtf8() + "\n");
+        program("ownclient");
+        LinuxApplications applications;
+        const qint32 client = start(program("ownclient"));
+        QVERIFY(client > 0);
+        WindowFacts own;
+        own.id = 7;
+        own.pid = qint32(QCoreApplication::applicationPid());
+        own.applicationId = QStringLiteral("org.quorvane.Quorvane");
+        WindowFacts ownWithoutPid = own;
+        ownWithoutPid.id = 8;
+        ownWithoutPid.pid.reset();
+        applications.setWindows({own, ownWithoutPid});
+        const auto listsOurs = [&applications, client] {
+            applications.rescan();
+            return std::any_of(
+                applications.applications().cbegin(), applications.applications().cend(),
+                [client](const RunningApplication& app) {
+                    return app.processIdentifier == client ||
+                           app.processIdentifier == QCoreApplication::applicationPid() ||
+                           app.bundleIdentifier == QStringLiteral("org.quorvane.Quorvane");
+                });
+        };
+        // Another windowless program started with it is listed once its grace is over; ours not.
+        const qint32 control = start(program("viewer"));
+        QVERIFY(control > 0);
+        QTRY_VERIFY(found(applications, control).has_value());
+        QVERIFY(!listsOurs());
+        QVERIFY(!applications.applicationOfWindow(8));
     }
 
     void exitsAreAnnouncedAfterTheListWithoutThem() {

@@ -4,6 +4,7 @@
 #include "ApplicationFolders.h"
 #include "ManualClock.h"
 #include "SwayTestClients.h"
+#include "WaylandIdentityScenario.h"
 #include "WaylandSessionTests.h"
 #include "platform/WorkspaceFactory.h"
 #include "platform/wayland/WaylandConnection.h"
@@ -70,6 +71,7 @@ private Q_SLOTS:
     void followsTheFocusAndTheWindows();
     void withoutIpcMatchesAppIdsToProcesses();
     void compositorGoingAwayIsLoggedOnce();
+    void eachProcessIsRecordedOnceUnderItsWindowsName();
     void choosesTheWorkspaceForTheSession_data();
     void choosesTheWorkspaceForTheSession();
 
@@ -393,6 +395,30 @@ void WaylandWorkspaceTest::choosesTheWorkspaceForTheSession() {
     }
     QCOMPARE(logged, message.isEmpty() ? QStringList() : QStringList{message});
     QCOMPARE(QString::fromUtf8(printed), onStandardError ? message + u'\n' : QString());
+}
+
+void WaylandWorkspaceTest::eachProcessIsRecordedOnceUnderItsWindowsName() {
+    const auto programs =
+        WaylandIdentityScenario::install(QStringLiteral(QUORVANE_WAYLAND_TEST_WINDOW));
+    QVERIFY(programs);
+    const auto byTitle = [](const QString& title) {
+        return QStringLiteral("[title=\"^%1$\"]").arg(title);
+    };
+    WaylandIdentityScenario::Session session{
+        [] { return std::unique_ptr<Workspace>(makeWorkspace()); },
+        [this](const QString& program, const QString& appId, const QString& title, int lingerMs) {
+            return m_clients.startTestWindow(program, appId, title, lingerMs);
+        },
+        [this](const QString& program, const QStringList& arguments) {
+            return m_clients.start(program, arguments);
+        },
+        [&byTitle](const QString& title) {
+            return SwayTestClients::command(byTitle(title), QStringLiteral("focus"));
+        },
+        [&byTitle](const QString& title) {
+            return SwayTestClients::command(byTitle(title), QStringLiteral("kill"));
+        }};
+    WaylandIdentityScenario::run(session, *programs);
 }
 
 QTEST_MAIN(WaylandWorkspaceTest)

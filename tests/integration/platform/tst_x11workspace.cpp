@@ -1,6 +1,7 @@
 // The X11 workspace on a real X server: Xvfb + openbox brought up by headless-session.sh, real
 // clients (xterm, xmessage, the x11-test-window helper) and desktop entries in a private
 // XDG_DATA_HOME that is also the only data dir.
+#include "HistorySummary.h"
 #include "ManualClock.h"
 #include "X11TestClients.h"
 #include "platform/WorkspaceFactory.h"
@@ -188,11 +189,15 @@ private Q_SLOTS:
     void unnamedActiveWindowLeavesNothingInFront();
     void lostConnectionIsLoggedOnceAndSurvived();
     void choosesTheWorkspaceForTheSession();
+    void eachProcessIsRecordedOnceUnderItsWindowsName();
+    // Last: the window manager it starts is gone after it.
     void survivesTheWindowManagerBeingReplaced();
 
 private:
     QString m_helperApp;
     QString m_relaunchApp;
+    QString m_program;
+    QString m_ownClient;
     X11TestClients m_clients;
 };
 
@@ -205,7 +210,11 @@ void X11WorkspaceTest::initTestCase() {
     QDir().mkpath(bin);
     m_helperApp = bin + QStringLiteral("/qv-helper-app");
     m_relaunchApp = bin + QStringLiteral("/qv-relaunch");
-    for (const QString& copy : {m_helperApp, m_relaunchApp}) {
+    m_program = bin + QStringLiteral("/qv-program");
+    m_ownClient = bin + QStringLiteral("/qv-own-client");
+    QFile::remove(m_ownClient);
+    QVERIFY(QFile::copy(QStringLiteral("/bin/sleep"), m_ownClient));
+    for (const QString& copy : {m_helperApp, m_relaunchApp, m_program}) {
         QFile::remove(copy);
         QVERIFY(QFile::copy(X11TestClients::helperPath(), copy));
         QVERIFY(QFile::setPermissions(copy, QFile::ReadOwner | QFile::ExeOwner));
@@ -223,6 +232,19 @@ void X11WorkspaceTest::initTestCase() {
                QStringLiteral("Name=Test Relaunch\nExec=%1 --class relaunch,QvRelaunch\n"
                               "StartupWMClass=QvRelaunch\n")
                    .arg(m_relaunchApp));
+    // A program with an entry of its own whose windows each name another application, as a
+    // terminal started with --class does; and Quorvane's own entry, whose program here stands for
+    // its command-line client.
+    writeEntry(QStringLiteral("qv-program"),
+               QStringLiteral("Name=Test Program\nExec=%1\n").arg(m_program));
+    for (const char* id : {"qv-scratch", "qv-mail", "qv-chat"}) {
+        const QString name = QString::fromLatin1(id).mid(3);
+        writeEntry(QString::fromLatin1(id),
+                   QStringLiteral("Name=%1\nExec=%2 --class %1,Qv%1\nStartupWMClass=Qv%1\n")
+                       .arg(name, m_program));
+    }
+    writeEntry(QStringLiteral("org.quorvane.Quorvane"),
+               QStringLiteral("Name=Quorvane\nExec=%1 600\n").arg(m_ownClient));
     writeEntry(QStringLiteral("qv-follower"),
                QStringLiteral("Name=Test Follower\nExec=tail -f /dev/null\n"));
     writeEntry(QStringLiteral("qv-script"),
@@ -709,3 +731,54 @@ void X11WorkspaceTest::survivesTheWindowManagerBeingReplaced() {
 
 QTEST_MAIN(X11WorkspaceTest)
 #include "tst_x11workspace.moc"
+
+void X11WorkspaceTest::eachProcessIsRecordedOnceUnderItsWindowsName() {
+    // Running before Quorvane starts: one of the program's windows, and a status bar's client.
+    const auto early = m_clients.startHelper({"--class", "scratch,Qvscratch"}, 1, m_program);
+    const auto client = m_clients.start(m_ownClient, {QStringLiteral("600")});
+    QVERIFY(early.pid > 0 && client.pid > 0);
+    const auto workspace = makeWorkspace();
+    QVERIFY(workspace);
+    Preferences preferences(qEnvironmentVariable("XDG_CONFIG_HOME") +
+                            QStringLiteral("/identities.conf"));
+    ManualClock clock;
+    Monitor monitor(*workspace, preferences, clock);
+    ACTIVATE_AND_WAIT(*workspace, early.windows.first(), early.pid);
+    QCOMPARE(workspace->frontmostApplication()->bundleIdentifier, QStringLiteral("qv-scratch"));
+
+    // Two more opened together while it runs; one saves its state for a second after its window
+    // closed.
+    const auto mail =
+        m_clients.startHelper({"--class", "mail,Qvmail", "--linger", "1000"}, 1, m_program);
+    const auto chat = m_clients.startHelper({"--class", "chat,Qvchat"}, 1, m_program);
+    QVERIFY(mail.pid > 0 && chat.pid > 0);
+    ACTIVATE_AND_WAIT(*workspace, mail.windows.first(), mail.pid);
+    QTRY_COMPARE(monitor.frontmostApp() ? monitor.frontmostApp()->stableKey : QString(),
+                 QStringLiteral("qv-mail"));
+    ACTIVATE_AND_WAIT(*workspace, chat.windows.first(), chat.pid);
+    QTRY_COMPARE(monitor.frontmostApp() ? monitor.frontmostApp()->stableKey : QString(),
+                 QStringLiteral("qv-chat"));
+    QCOMPARE(historySummary(monitor, QStringLiteral("qv-")),
+             (QStringList{"qv-scratch", "qv-mail", "qv-chat"}));
+
+    // Its window gone, the lingering one is still running until its process ends, then stopped
+    // at once.
+    QProcess kill;
+    kill.start(QStringLiteral("xdotool"),
+               {QStringLiteral("windowkill"), QString::number(mail.windows.first())});
+    QVERIFY(kill.waitForFinished(5000));
+    QTRY_VERIFY(!managedWindows().contains(QByteArray::number(mail.windows.first(), 16)));
+    QCOMPARE(historySummary(monitor, QStringLiteral("qv-")),
+             (QStringList{"qv-scratch", "qv-mail", "qv-chat"}));
+    QVERIFY(mail.process->waitForFinished(5000));
+    QTRY_COMPARE_WITH_TIMEOUT(historySummary(monitor, QStringLiteral("qv-")),
+                              (QStringList{"qv-scratch", "qv-mail stopped", "qv-chat"}), 1000);
+
+    // Never under the program's own name, never Quorvane itself.
+    for (const TrackedApp& record : monitor.processes()) {
+        QVERIFY2(record.stableKey != QStringLiteral("qv-program") &&
+                     record.bundleIdentifier != QStringLiteral("org.quorvane.Quorvane") &&
+                     record.stableKey != QString::number(client.pid),
+                 qPrintable(record.stableKey));
+    }
+}

@@ -149,14 +149,17 @@ void PanelOnSwayTest::focusElsewhereClosesItAndItsOwnFocusIsNoActivation() {
     panel.showAt(PanelPlacement::cornerAnchor(placement.barBand(), panel.screen()->geometry(),
                                               panel.screen()->geometry()));
     QTRY_VERIFY_WITH_TIMEOUT(panel.windowHandle() && panel.windowHandle()->isActive(), 10000);
-    // The workspace has taken in the panel's window, while it is in front.
+    // The workspace takes in the panel's window while it is in front, and lists nothing for it:
+    // this program is never an application of its own history.
     const auto listsThisProgram = [&workspace] {
         const QList<RunningApplication> running = workspace.runningApplications();
         return std::any_of(running.cbegin(), running.cend(), [](const RunningApplication& app) {
-            return app.processIdentifier == QCoreApplication::applicationPid();
+            return app.processIdentifier == QCoreApplication::applicationPid() ||
+                   app.bundleIdentifier == QStringLiteral("org.quorvane.Quorvane");
         });
     };
-    QTRY_VERIFY_WITH_TIMEOUT(listsThisProgram(), 10000);
+    QSignalSpy lists(&workspace, &Workspace::runningApplicationsChanged);
+    QVERIFY(!listsThisProgram());
     QVERIFY(panel.isVisible());
     QVERIFY(workspace.frontmostApplication());
     QCOMPARE(workspace.frontmostApplication()->processIdentifier, terminal);
@@ -169,6 +172,8 @@ void PanelOnSwayTest::focusElsewhereClosesItAndItsOwnFocusIsNoActivation() {
     QVERIFY(other > 0);
     QTRY_VERIFY_WITH_TIMEOUT(!activations.isEmpty(), 10000);
     QCOMPARE(activations.first().first().value<RunningApplication>().processIdentifier, other);
+    QVERIFY(!lists.isEmpty());
+    QVERIFY(!listsThisProgram());
 }
 
 QTEST_MAIN(PanelOnSwayTest)
