@@ -90,7 +90,12 @@ QString TrackedApp::stableKeyOf(const RunningApplication& application) {
     if (application.bundleIdentifier) {
         return *application.bundleIdentifier;
     }
-    return QString::number(application.processIdentifier);
+    // Pids wrap around in a long session: a new program that gets an old one's pid is another
+    // application, which its start time tells apart.
+    const QString pid = QString::number(application.processIdentifier);
+    return application.launchDate
+               ? pid + u'@' + QString::number(application.launchDate->toMSecsSinceEpoch())
+               : pid;
 }
 
 bool operator==(const TrackedApp& a, const TrackedApp& b) {

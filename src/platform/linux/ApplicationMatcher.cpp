@@ -36,11 +36,9 @@ ApplicationMatcher::ApplicationMatcher(const ProcReader& proc, const DesktopEntr
       m_ownPid(ownPid),
       m_ownExecutable(proc.executablePath(ownPid)) {}
 
-bool ApplicationMatcher::isOurs(const ProcessFacts& facts,
+bool ApplicationMatcher::isOurs(qint32 pid, const std::optional<QString>& executable,
                                 const std::optional<DesktopEntry>& entry) const {
-    // The tray application itself, its command-line client (a status bar's `quorvane front
-    // --follow` may run from before we start) and any other copy of the program.
-    return facts.pid == m_ownPid || (m_ownExecutable && facts.executable == m_ownExecutable) ||
+    return pid == m_ownPid || (m_ownExecutable && executable == m_ownExecutable) ||
            (entry && entry->id == QLatin1String(BundleInfo::kIdentifier));
 }
 
@@ -298,7 +296,7 @@ std::optional<RunningApplication> ApplicationMatcher::runningApplication(
     if (!facts.launchDate) {
         return std::nullopt;  // gone, or not the user's
     }
-    if (isOurs(facts, entry)) {
+    if (isOurs(facts.pid, facts.executable, entry)) {
         return std::nullopt;
     }
     const qint32 pid = facts.pid;

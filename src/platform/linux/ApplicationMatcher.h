@@ -52,6 +52,10 @@ public:
     std::optional<RunningApplication> runningApplication(
         const ProcessFacts& facts, const std::optional<WindowIdentity>& windows,
         const std::optional<DesktopEntry>& entry, bool seenWithOnlyAuxiliaryWindows = false) const;
+    // Quorvane itself, its command-line client (a status bar's `quorvane front --follow` may run
+    // from before it starts) or any other copy of its program: never an application to track.
+    bool isOurs(qint32 pid, const std::optional<QString>& executable,
+                const std::optional<DesktopEntry>& entry) const;
     // The desktop entries' revision the facts were matched against.
     quint64 entriesRevision() const;
 
@@ -83,7 +87,6 @@ private:
     std::optional<DesktopEntry> byLaunchEnvironment(qint32 pid) const;
     std::optional<QString> program(qint32 pid) const;
     bool isUnitMainProcess(qint32 pid, const QString& cgroup) const;
-    bool isOurs(const ProcessFacts& facts, const std::optional<DesktopEntry>& entry) const;
 
     const ProcReader& m_proc;
     const DesktopEntries& m_entries;

@@ -119,7 +119,8 @@ ApplicationProcesses::Result ApplicationProcesses::scan(
                 continue;  // another session's, with no window on this display
             }
         }
-        if (identity || entry) {
+        // Ours are left out before helpers fold: what Quorvane starts is not Quorvane.
+        if ((identity || entry) && !m_matcher.isOurs(pid, known.executable, entry)) {
             candidates.insert(pid, Candidate{known.parent, std::move(entry)});
         }
     }

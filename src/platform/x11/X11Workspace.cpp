@@ -127,9 +127,10 @@ void X11Workspace::handleActiveWindow(bool mayWait) {
         return;
     }
     const qint32 pid = window->pid ? applications().applicationPid(*window->pid) : -1;
-    if (pid < 0 && window->pid && mayWait) {
-        // A window that just appeared: its application joins the list, at the next refresh,
-        // before it is activated.
+    const bool taken = m_clientWindows.contains(static_cast<xcb_window_t>(window->id));
+    if ((pid < 0 || !taken) && window->pid && mayWait) {
+        // A window that just appeared: its application joins the list (or takes the name its
+        // window gives it) at the next refresh, before it is activated.
         m_activationPending = true;
         scheduleRefresh();
         return;

@@ -330,10 +330,14 @@ callDBus(s, p, i, "WindowActivated", "{6f1db22e-e233-48fb-985e-1c98b081edf6}", "
          "own", "Own", %1, "qv.test.Viewer", false);
 )")
                                                                            .arg(::getpid())));
-    // Listed, as the window's application, but not activated: what was in front stays so.
-    QTRY_VERIFY_WITH_TIMEOUT(find(workspace.runningApplications(), ::getpid()), 10000);
-    QCOMPARE(log.activatedPids(), QList<qint32>());
-    QVERIFY(inFront(workspace, notes));
+    // Neither listed nor activated: what was in front stays so. The next window KWin puts in
+    // front is reported after it, so its activation is the first one seen.
+    const qint32 viewer = m_clients.startWindow(QStringLiteral("qv.test.Viewer"), "Viewer");
+    QVERIFY(viewer > 0);
+    QVERIFY(KWinTestClients::activate(QStringLiteral("Viewer")));
+    QTRY_VERIFY_WITH_TIMEOUT(!log.activatedPids().isEmpty(), 10000);
+    QCOMPARE(log.activatedPids(), QList<qint32>{viewer});
+    QVERIFY(!find(workspace.runningApplications(), ::getpid()));
 }
 
 void KdeWorkspaceTest::replacesAStaleScriptAndUnloadsItsOwn() {

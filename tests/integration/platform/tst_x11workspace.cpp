@@ -361,16 +361,19 @@ void X11WorkspaceTest::firstPopulationFollowsLaunchOrder() {
                             QStringLiteral("/first-population.conf"));
     ManualClock clock;
     Monitor monitor(*workspace, preferences, clock);
+    // Without an entry each is known by its pid and start time.
+    QStringList keys;
+    for (const qint32 pid : std::as_const(pids)) {
+        keys.append(TrackedApp::stableKeyOf(*find(workspace->runningApplications(), pid)));
+        QVERIFY(keys.last().startsWith(QString::number(pid) + u'@'));
+    }
     QStringList history;
     for (const TrackedApp& record : monitor.processes()) {
-        if (record.stableKey == QString::number(pids.first()) ||
-            record.stableKey == QString::number(pids.at(1)) ||
-            record.stableKey == QString::number(pids.last())) {
+        if (keys.contains(record.stableKey)) {
             history.append(record.stableKey);
         }
     }
-    QCOMPARE(history, (QStringList{QString::number(pids.at(0)), QString::number(pids.at(1)),
-                                   QString::number(pids.at(2))}));
+    QCOMPARE(history, keys);
 }
 
 void X11WorkspaceTest::activationsFollowTheActiveWindow() {
@@ -737,6 +740,8 @@ void X11WorkspaceTest::eachProcessIsRecordedOnceUnderItsWindowsName() {
     const auto early = m_clients.startHelper({"--class", "scratch,Qvscratch"}, 1, m_program);
     const auto client = m_clients.start(m_ownClient, {QStringLiteral("600")});
     QVERIFY(early.pid > 0 && client.pid > 0);
+    const QByteArray earlyId = "0x" + QByteArray::number(early.windows.first(), 16);
+    QTRY_VERIFY(managedWindows().contains(earlyId));
     const auto workspace = makeWorkspace();
     QVERIFY(workspace);
     Preferences preferences(qEnvironmentVariable("XDG_CONFIG_HOME") +

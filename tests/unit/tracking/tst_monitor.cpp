@@ -173,6 +173,16 @@ void MonitorTest::processesWithoutBundleAreKeyedByPid() {
     QVERIFY(!monitor.processes().at(0).running);
     QCOMPARE(monitor.processes().at(2).stableKey, QStringLiteral("501"));
     QVERIFY(monitor.processes().at(2).running);
+
+    // Pids wrap: a new program under a quit one's pid is a record of its own, under its own name.
+    const RunningApplication early =
+        FakeWorkspace::application(502, std::nullopt, "early", Fixture::at(1));
+    f->workspace.launch(early);
+    f->workspace.quit(502);
+    f->workspace.launch(FakeWorkspace::application(502, std::nullopt, "later", Fixture::at(9)));
+    QCOMPARE(Fixture::names(monitor.processes()).mid(3), (QStringList{"early", "later"}));
+    QVERIFY(!monitor.processes().at(3).running);
+    QVERIFY(monitor.processes().at(4).running);
 }
 
 // A panel first seen before its dock window was managed looked regular; once the workspace

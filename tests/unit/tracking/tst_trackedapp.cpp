@@ -104,6 +104,10 @@ void TrackedAppTest::fieldsAndKeys_data() {
         << FakeWorkspace::application(471, std::nullopt, "cron") << "(None)"
         << "471"
         << "name:cron" << kNow;
+    QTest::newRow("plain process, its start time known")
+        << FakeWorkspace::application(473, std::nullopt, "cron", launched) << "(None)"
+        << "473@1797406200000"
+        << "name:cron" << launched;
     QTest::newRow("empty bundle id is still the key")
         << FakeWorkspace::application(472, QString(), QStringLiteral("odd")) << ""
         << ""
