@@ -2,6 +2,7 @@
 // windows with chosen app ids, xterm on Xwayland, desktop entries in a private XDG_DATA_HOME that
 // is also the only data dir; the focus moved through KWin's own Walk Through Windows shortcut
 // and window runner, windows closed through the runner.
+#include "ErrorLogCapture.h"
 #include "KWinTestClients.h"
 #include "ManualClock.h"
 #include "WaylandSessionTests.h"
@@ -73,6 +74,21 @@ bool inFront(const Workspace& workspace, qint32 pid) {
     const auto front = workspace.frontmostApplication();
     return front && front->processIdentifier == pid;
 }
+
+// KWin's number for a script it loaded without running it, or -1.
+int loadScript(const QString& name, const QString& text) {
+    const QString path =
+        qEnvironmentVariable("QUORVANE_HEADLESS_TMP") + u'/' + name + QStringLiteral(".js");
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0) {
+        return -1;
+    }
+    file.close();
+    QDBusMessage load = scriptingCall(QStringLiteral("loadScript"));
+    load << path << name;
+    const QDBusReply<int> id = QDBusConnection::sessionBus().call(load);
+    return id.isValid() ? id.value() : -1;
+}
 }  // namespace
 
 class KdeWorkspaceTest : public QObject {
@@ -89,6 +105,7 @@ private Q_SLOTS:
     void ownWindowsAreNoActivation();
     void replacesAStaleScriptAndUnloadsItsOwn();
     void followsKWinAwayAndBack();
+    void tracksAfterAnotherScriptWasUnloaded();
     void placesThePanelWindow();
     void choosesTheWorkspaceForTheSession_data();
     void choosesTheWorkspaceForTheSession();
@@ -439,6 +456,37 @@ void KdeWorkspaceTest::followsKWinAwayAndBack() {
 
     processes.stopAll();
     QDBusConnection::disconnectFromBus(busName);
+}
+
+void KdeWorkspaceTest::tracksAfterAnotherScriptWasUnloaded() {
+    // Two scripts of someone else's, the first unloaded again, as a user's scripts and our own
+    // panel placement come and go.
+    const QString idle = QStringLiteral("// Loaded, and never doing anything.\n");
+    QVERIFY(loadScript(QStringLiteral("quorvane-test-first"), idle) >= 0);
+    const int second = loadScript(QStringLiteral("quorvane-test-second"), idle);
+    QVERIFY(second >= 0);
+    QVERIFY(KWinTestClients::unloadScript(QStringLiteral("quorvane-test-first")));
+    // KWin numbers the next script it loads with the count of those loaded: the second's number.
+    QCOMPARE(loadScript(QStringLiteral("quorvane-test-probe"), idle), second);
+    QVERIFY(KWinTestClients::unloadScript(QStringLiteral("quorvane-test-probe")));
+
+    const qint32 notes = m_clients.startWindow(QStringLiteral("qv.test.Notes"), "Notes");
+    QVERIFY(notes > 0);
+    ErrorLogCapture errors;
+    {
+        KdeWorkspace workspace(QDBusConnection::sessionBus());
+        QVERIFY2(workspace.isTracking(), qPrintable(workspace.error()));
+        QTRY_VERIFY_WITH_TIMEOUT(inFront(workspace, notes), 10000);
+        EventLog log(workspace);
+        const qint32 viewer = m_clients.startWindow(QStringLiteral("qv.test.Viewer"), "Viewer");
+        QVERIFY(viewer > 0);
+        QTRY_COMPARE_WITH_TIMEOUT(log.activatedPids(), QList<qint32>{viewer}, 10000);
+        QVERIFY(KWinTestClients::walkThroughWindows());
+        QTRY_COMPARE_WITH_TIMEOUT(log.activatedPids(), (QList<qint32>{viewer, notes}), 10000);
+    }
+    // Our script ran the first time it was loaded: nothing was retried, nobody was told.
+    QVERIFY2(errors.messages.isEmpty(), qPrintable(errors.messages.join(u'|')));
+    QVERIFY(KWinTestClients::unloadScript(QStringLiteral("quorvane-test-second")));
 }
 
 void KdeWorkspaceTest::placesThePanelWindow() {
