@@ -367,6 +367,7 @@ void KdeWorkspaceTest::refusesCallsFromOtherConnections() {
         {QStringLiteral("WindowAdded"), intruder},
         {QStringLiteral("WindowRemoved"), {*notesWindow}},
         {QStringLiteral("ActivationCleared"), {}},
+        {QStringLiteral("Ready"), {}},
         {QStringLiteral("NoSuchMethod"), {}},
     };
     QList<LogEntry> errors;
