@@ -48,6 +48,8 @@ for (let i = 0; i < windows.length; ++i) {
     added(windows[i]);
 }
 activated(plasma6 ? workspace.activeWindow : workspace.activeClient);
+// The first report is whole: Quorvane knows the script runs, and what KWin had before it did.
+callDBus(service, path, iface, "Ready");
 
 (plasma6 ? workspace.windowAdded : workspace.clientAdded).connect(added);
 (plasma6 ? workspace.windowRemoved : workspace.clientRemoved).connect(removed);

@@ -6,13 +6,14 @@
 #include <QObject>
 #include <QVariantList>
 
-// A desktop notification server on a connection of its own: records each Notify as
-// (application name, icon, summary, body).
+// A desktop notification server on a connection of its own (to the session bus, or to the bus
+// at `busAddress`): records each Notify as (application name, icon, summary, body).
 class NotificationServer : public QObject {
     Q_OBJECT
 
 public:
     NotificationServer();
+    explicit NotificationServer(const QString& busAddress);
     ~NotificationServer() override;
     bool start();
 
@@ -49,6 +50,12 @@ private:
 inline NotificationServer::NotificationServer()
     : m_bus(QDBusConnection::connectToBus(QDBusConnection::SessionBus,
                                           QStringLiteral("notifications"))) {
+    new NotificationServerAdaptor(this);
+}
+
+inline NotificationServer::NotificationServer(const QString& busAddress)
+    : m_bus(QDBusConnection::connectToBus(busAddress,
+                                          QStringLiteral("notifications-") + busAddress)) {
     new NotificationServerAdaptor(this);
 }
 

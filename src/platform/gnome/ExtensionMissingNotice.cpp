@@ -1,15 +1,10 @@
 #include "platform/gnome/ExtensionMissingNotice.h"
 
 #include "common/BundleInfo.h"
-#include "services/Log.h"
 
 #include <QCoreApplication>
-#include <QDBusMessage>
-#include <QDBusPendingCall>
-#include <QStringList>
-#include <QVariantMap>
 
-ExtensionMissingNotice::ExtensionMissingNotice(QDBusConnection bus) : m_bus(std::move(bus)) {}
+ExtensionMissingNotice::ExtensionMissingNotice(QDBusConnection bus) : m_notice(std::move(bus)) {}
 
 QString ExtensionMissingNotice::summary() {
     return QCoreApplication::translate("ExtensionMissingNotice",
@@ -26,25 +21,9 @@ QString ExtensionMissingNotice::body() {
 }
 
 void ExtensionMissingNotice::show() {
-    if (m_shown) {
-        return;
-    }
-    m_shown = true;
-    logError(QStringLiteral("GNOME Shell's Quorvane extension does not run: only applications "
-                            "with Xwayland windows are seen until it is enabled (%1, then log "
-                            "out and back in)")
-                 .arg(QString::fromLatin1(kEnableCommand)));
-    if (!m_bus.isConnected()) {
-        return;
-    }
-    QDBusMessage notify = QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.Notifications"),
-        QStringLiteral("/org/freedesktop/Notifications"),
-        QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("Notify"));
-    const QString entry = QString::fromLatin1(BundleInfo::kIdentifier);
-    // The summary is plain text; the body may be read as markup.
-    notify << BundleInfo::applicationName() << uint(0) << entry << summary()
-           << body().toHtmlEscaped() << QStringList()
-           << QVariantMap{{QStringLiteral("desktop-entry"), entry}} << int(-1);
-    m_bus.asyncCall(notify);
+    m_notice.show(QStringLiteral("GNOME Shell's Quorvane extension does not run: only applications "
+                                 "with Xwayland windows are seen until it is enabled (%1, then log "
+                                 "out and back in)")
+                      .arg(QString::fromLatin1(kEnableCommand)),
+                  summary(), body());
 }

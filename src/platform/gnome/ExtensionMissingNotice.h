@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/linux/DesktopNotice.h"
+
 #include <QDBusConnection>
 #include <QString>
 
@@ -18,6 +20,5 @@ public:
     static QString body();
 
 private:
-    QDBusConnection m_bus;
-    bool m_shown = false;
+    DesktopNotice m_notice;
 };

@@ -95,7 +95,14 @@ bool KWinScript::start(const QString& text, QString& error) {
                     : QStringLiteral("KWin did not load the script: %1").arg(id.error().message());
         return false;
     }
-    if (!run(id.value(), error)) {
+    // KWin numbers a new script with the count of its scripts, so after another one was unloaded
+    // that id can be a script still loaded: `run` then starts that one, and ours has no object
+    // of its own. Scripting.start starts every loaded script not yet running, ours among them.
+    QString runError;
+    const bool ranById = run(id.value(), runError);
+    QString startError;
+    if (!startAll(startError) && !ranById) {
+        error = QStringLiteral("KWin did not run the script: %1; %2").arg(runError, startError);
         unload();
         return false;
     }
@@ -121,7 +128,17 @@ bool KWinScript::run(int id, QString& error) const {
             break;
         }
     }
-    error = QStringLiteral("KWin did not run the script: %1").arg(lastError);
+    error = lastError;
+    return false;
+}
+
+bool KWinScript::startAll(QString& error) const {
+    const QDBusMessage reply =
+        m_bus.call(scriptingCall(QStringLiteral("start")), QDBus::Block, kCallTimeoutMs);
+    if (reply.type() == QDBusMessage::ReplyMessage) {
+        return true;
+    }
+    error = reply.errorMessage();
     return false;
 }
 

@@ -54,7 +54,7 @@ QString KWinWindowReports::introspect(const QString&) const {
                "<interface name=\"%1\"><method name=\"WindowAdded\">%2</method>"
                "<method name=\"WindowActivated\">%2</method><method name=\"ActivationCleared\"/>"
                "<method name=\"WindowRemoved\"><arg name=\"id\" type=\"s\"/></method>"
-               "</interface>")
+               "<method name=\"Ready\"/></interface>")
         .arg(latin1(kInterface), window);
 }
 
@@ -101,6 +101,8 @@ bool KWinWindowReports::handleMessage(const QDBusMessage& message, const QDBusCo
         Q_EMIT windowRemoved(id);
     } else if (member == QLatin1String("ActivationCleared") && signature.isEmpty()) {
         Q_EMIT activationCleared();
+    } else if (member == QLatin1String("Ready") && signature.isEmpty()) {
+        Q_EMIT ready();
     } else {
         return false;
     }

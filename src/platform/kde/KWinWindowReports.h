@@ -40,6 +40,9 @@ Q_SIGNALS:
     // The focus went to no window, or to one that belongs to no application (a panel).
     void activationCleared();
     void windowRemoved(const QString& id);
+    // The script's first report is complete: every window KWin had when it started, then the
+    // one in front, have been announced.
+    void ready();
     // KWin left the bus, or came back under a new connection (a restart): what its script said
     // no longer holds.
     void kwinChanged();

@@ -2,8 +2,10 @@
 // windows with chosen app ids, xterm on Xwayland, desktop entries in a private XDG_DATA_HOME that
 // is also the only data dir; the focus moved through KWin's own Walk Through Windows shortcut
 // and window runner, windows closed through the runner.
+#include "ErrorLogCapture.h"
 #include "KWinTestClients.h"
 #include "ManualClock.h"
+#include "NotificationServer.h"
 #include "WaylandIdentityScenario.h"
 #include "WaylandSessionTests.h"
 #include "platform/WorkspaceFactory.h"
@@ -38,10 +40,11 @@ QDBusMessage scriptingCall(const QString& method) {
                                           QStringLiteral("org.kde.kwin.Scripting"), method);
 }
 
-bool ourScriptLoaded() {
+bool ourScriptLoaded(const QString& name = QString::fromLatin1(KWinScript::kWatcherName),
+                     const QDBusConnection& bus = QDBusConnection::sessionBus()) {
     QDBusMessage call = scriptingCall(QStringLiteral("isScriptLoaded"));
-    call << QString::fromLatin1(KWinScript::kWatcherName);
-    const QDBusReply<bool> loaded = QDBusConnection::sessionBus().call(call);
+    call << name;
+    const QDBusReply<bool> loaded = bus.call(call);
     return loaded.isValid() && loaded.value();
 }
 
@@ -74,6 +77,125 @@ bool inFront(const Workspace& workspace, qint32 pid) {
     const auto front = workspace.frontmostApplication();
     return front && front->processIdentifier == pid;
 }
+
+// KWin's number for a script it loaded without running it, or -1.
+int loadScript(const QString& name, const QString& text) {
+    const QString path =
+        qEnvironmentVariable("QUORVANE_HEADLESS_TMP") + u'/' + name + QStringLiteral(".js");
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0) {
+        return -1;
+    }
+    file.close();
+    QDBusMessage load = scriptingCall(QStringLiteral("loadScript"));
+    load << path << name;
+    const QDBusReply<int> id = QDBusConnection::sessionBus().call(load);
+    return id.isValid() ? id.value() : -1;
+}
+
+// A session bus and a KWin of the test's own (without Xwayland), for what the session's shared
+// ones must not go through: KWin going away, a bus that is not configured as the usual one.
+// Everything started is stopped when it goes.
+class OwnKWinSession {
+public:
+    OwnKWinSession() = default;
+    ~OwnKWinSession() {
+        m_processes.stopAll();
+        QDBusConnection::disconnectFromBus(busName());
+    }
+    OwnKWinSession(const OwnKWinSession&) = delete;
+    OwnKWinSession& operator=(const OwnKWinSession&) = delete;
+
+    // Brings up the bus, with `extraPolicy` (<policy> elements) on top of the usual private
+    // bus's configuration, then KWin; true once KWin answers on the bus.
+    bool start(const QString& extraPolicy = {}) {
+        if (!m_folder.isValid() || !startBus(extraPolicy)) {
+            return false;
+        }
+        m_environment = QProcessEnvironment::systemEnvironment();
+        m_environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_folder.path());
+        m_environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), address());
+        m_environment.remove(QStringLiteral("DISPLAY"));
+        m_environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        m_kwin = startKWin();
+        return m_kwin > 0;
+    }
+    // The KWin start() brought up.
+    qint32 kwin() const { return m_kwin; }
+    // A KWin (again); its pid once its scripting answers on the bus, -1 when it did not within
+    // 10 s.
+    qint32 startKWin() {
+        const qint32 pid =
+            m_processes.start(qEnvironmentVariable("QUORVANE_KWIN_PROGRAM"),
+                              {QStringLiteral("--virtual"), QStringLiteral("--socket"),
+                               QStringLiteral("wayland-own")},
+                              m_environment);
+        // KWin takes its name on the bus before its scripting answers.
+        const auto scriptingAnswers = [this] {
+            QDBusMessage call = scriptingCall(QStringLiteral("isScriptLoaded"));
+            call << QString();
+            return bus().call(call).type() == QDBusMessage::ReplyMessage;
+        };
+        if (pid <= 0 || !QTest::qWaitFor(scriptingAnswers, 10000)) {
+            return -1;
+        }
+        return pid;
+    }
+    // A test window of this app id (and title) on this KWin.
+    qint32 startWindow(const QString& appId) {
+        QProcessEnvironment environment = m_environment;
+        environment.insert(QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("wayland-own"));
+        return m_processes.start(QStringLiteral(QUORVANE_WAYLAND_TEST_WINDOW), {appId, appId},
+                                 environment);
+    }
+    QDBusConnection bus() const { return QDBusConnection(busName()); }
+    QString address() const {
+        return QStringLiteral("unix:path=") + m_folder.path() + QStringLiteral("/bus");
+    }
+
+private:
+    static QString busName() { return QStringLiteral("own-kwin-bus"); }
+
+    bool startBus(const QString& extraPolicy) {
+        const QString config = m_folder.filePath(QStringLiteral("bus.conf"));
+        QFile file(config);
+        if (!file.open(QIODevice::WriteOnly) ||
+            file.write(QStringLiteral("<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus "
+                                      "Configuration 1.0//EN\" "
+                                      "\"http://www.freedesktop.org/standards/dbus/1.0/"
+                                      "busconfig.dtd\">\n<busconfig><include>%1</include>%2"
+                                      "</busconfig>\n")
+                           .arg(qEnvironmentVariable("QUORVANE_SOURCE_DIR") +
+                                    QStringLiteral("/tests/integration/platform/private-bus.conf"),
+                                extraPolicy)
+                           .toUtf8()) < 0) {
+            return false;
+        }
+        file.close();
+        if (m_processes.start(
+                QStringLiteral("dbus-daemon"),
+                {QStringLiteral("--nofork"), QStringLiteral("--config-file=") + config,
+                 QStringLiteral("--address=") + address()}) <= 0) {
+            return false;
+        }
+        return QTest::qWaitFor(
+            [this] {
+                if (bus().isConnected()) {
+                    return true;
+                }
+                QDBusConnection::disconnectFromBus(busName());
+                return QDBusConnection::connectToBus(address(), busName()).isConnected();
+            },
+            10000);
+    }
+
+    // Short paths: a socket's must fit in 108 bytes. QTemporaryDir makes it 0700, as a runtime
+    // folder must be.
+    QTemporaryDir m_folder{QDir::tempPath() + QStringLiteral("/qv-kwin-XXXXXX")};
+    QProcessEnvironment m_environment;
+    SwayTestClients m_processes;
+    qint32 m_kwin = -1;
+};
 }  // namespace
 
 class KdeWorkspaceTest : public QObject {
@@ -90,6 +212,8 @@ private Q_SLOTS:
     void ownWindowsAreNoActivation();
     void replacesAStaleScriptAndUnloadsItsOwn();
     void followsKWinAwayAndBack();
+    void tracksAfterAnotherScriptWasUnloaded();
+    void saysOnceWhenTheScriptNeverReports();
     void placesThePanelWindow();
     void eachProcessIsRecordedOnceUnderItsWindowsName();
     void choosesTheWorkspaceForTheSession_data();
@@ -245,6 +369,7 @@ void KdeWorkspaceTest::refusesCallsFromOtherConnections() {
         {QStringLiteral("WindowAdded"), intruder},
         {QStringLiteral("WindowRemoved"), {*notesWindow}},
         {QStringLiteral("ActivationCleared"), {}},
+        {QStringLiteral("Ready"), {}},
         {QStringLiteral("NoSuchMethod"), {}},
     };
     QList<LogEntry> errors;
@@ -371,52 +496,11 @@ void KdeWorkspaceTest::replacesAStaleScriptAndUnloadsItsOwn() {
 
 void KdeWorkspaceTest::followsKWinAwayAndBack() {
     // A bus and a KWin of our own, so KWin can go away and come back.
-    // Short paths: a socket's must fit in 108 bytes. QTemporaryDir makes it 0700, as a runtime
-    // folder must be.
-    const QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/qv-kwin-XXXXXX"));
-    QVERIFY(folder.isValid());
-    const QString runtime = folder.path();
-    const QString address = QStringLiteral("unix:path=") + runtime + QStringLiteral("/bus");
-    SwayTestClients processes;
-    QVERIFY(processes.start(
-                QStringLiteral("dbus-daemon"),
-                {QStringLiteral("--nofork"),
-                 QStringLiteral("--config-file=") + qEnvironmentVariable("QUORVANE_SOURCE_DIR") +
-                     QStringLiteral("/tests/integration/platform/private-bus.conf"),
-                 QStringLiteral("--address=") + address}) > 0);
-    const QString busName = QStringLiteral("own-kwin-bus");
-    const auto connected = [&] {
-        if (QDBusConnection(busName).isConnected()) {
-            return true;
-        }
-        QDBusConnection::disconnectFromBus(busName);
-        return QDBusConnection::connectToBus(address, busName).isConnected();
-    };
-    QTRY_VERIFY_WITH_TIMEOUT(connected(), 10000);
-    const QDBusConnection bus(busName);
-
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
-    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), address);
-    environment.remove(QStringLiteral("DISPLAY"));
-    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    const auto startKWin = [&] {
-        return processes.start(qEnvironmentVariable("QUORVANE_KWIN_PROGRAM"),
-                               {QStringLiteral("--virtual"), QStringLiteral("--socket"),
-                                QStringLiteral("wayland-own")},
-                               environment);
-    };
-    QProcessEnvironment clientEnvironment = environment;
-    clientEnvironment.insert(QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("wayland-own"));
-    const auto startWindow = [&](const QString& appId) {
-        return processes.start(QStringLiteral(QUORVANE_WAYLAND_TEST_WINDOW), {appId, appId},
-                               clientEnvironment);
-    };
-
-    const qint32 firstKWin = startKWin();
-    QVERIFY(firstKWin > 0);
-    QTRY_VERIFY_WITH_TIMEOUT(KdeWorkspace::canTrack(bus), 10000);
-    const qint32 notes = startWindow(QStringLiteral("qv.test.Notes"));
+    OwnKWinSession session;
+    QVERIFY(session.start());
+    const QDBusConnection bus = session.bus();
+    const qint32 firstKWin = session.kwin();
+    const qint32 notes = session.startWindow(QStringLiteral("qv.test.Notes"));
     QVERIFY(notes > 0);
     KdeWorkspace workspace(bus);
     QVERIFY2(workspace.isTracking(), qPrintable(workspace.error()));
@@ -434,17 +518,77 @@ void KdeWorkspaceTest::followsKWinAwayAndBack() {
     QVERIFY(!workspace.frontmostApplication());
 
     // Back: our script runs in the new KWin, which reports its windows to us.
-    QVERIFY(startKWin() > 0);
-    QTRY_VERIFY_WITH_TIMEOUT(KdeWorkspace::canTrack(bus), 10000);
-    const qint32 viewer = startWindow(QStringLiteral("qv.test.Viewer"));
+    QVERIFY(session.startKWin() > 0);
+    const qint32 viewer = session.startWindow(QStringLiteral("qv.test.Viewer"));
     QVERIFY(viewer > 0);
     QTRY_VERIFY2_WITH_TIMEOUT(inFront(workspace, viewer), qPrintable(errors.join(u'|')), 15000);
     Log::setSink({});
     QCOMPARE(errors.size(), 1);
     QCOMPARE(workspace.runningApplications().size(), 1);
+}
 
-    processes.stopAll();
-    QDBusConnection::disconnectFromBus(busName);
+void KdeWorkspaceTest::tracksAfterAnotherScriptWasUnloaded() {
+    // Two scripts of someone else's, the first unloaded again, as a user's scripts and our own
+    // panel placement come and go.
+    const QString idle = QStringLiteral("// Loaded, and never doing anything.\n");
+    QVERIFY(loadScript(QStringLiteral("quorvane-test-first"), idle) >= 0);
+    const int second = loadScript(QStringLiteral("quorvane-test-second"), idle);
+    QVERIFY(second >= 0);
+    QVERIFY(KWinTestClients::unloadScript(QStringLiteral("quorvane-test-first")));
+    // KWin numbers the next script it loads with the count of those loaded: the second's number.
+    QCOMPARE(loadScript(QStringLiteral("quorvane-test-probe"), idle), second);
+    QVERIFY(KWinTestClients::unloadScript(QStringLiteral("quorvane-test-probe")));
+
+    const qint32 notes = m_clients.startWindow(QStringLiteral("qv.test.Notes"), "Notes");
+    QVERIFY(notes > 0);
+    ErrorLogCapture errors;
+    {
+        KdeWorkspace workspace(QDBusConnection::sessionBus());
+        QVERIFY2(workspace.isTracking(), qPrintable(workspace.error()));
+        QTRY_VERIFY_WITH_TIMEOUT(inFront(workspace, notes), 10000);
+        EventLog log(workspace);
+        const qint32 viewer = m_clients.startWindow(QStringLiteral("qv.test.Viewer"), "Viewer");
+        QVERIFY(viewer > 0);
+        QTRY_COMPARE_WITH_TIMEOUT(log.activatedPids(), QList<qint32>{viewer}, 10000);
+        QVERIFY(KWinTestClients::walkThroughWindows());
+        QTRY_COMPARE_WITH_TIMEOUT(log.activatedPids(), (QList<qint32>{viewer, notes}), 10000);
+    }
+    // Our script ran the first time it was loaded: nothing was retried, nobody was told.
+    QVERIFY2(errors.messages.isEmpty(), qPrintable(errors.messages.join(u'|')));
+    QVERIFY(KWinTestClients::unloadScript(QStringLiteral("quorvane-test-second")));
+}
+
+void KdeWorkspaceTest::saysOnceWhenTheScriptNeverReports() {
+    // A bus whose policy lets nobody call our report object, as a confined session's may: KWin
+    // loads and runs the script, but nothing it says reaches us.
+    OwnKWinSession session;
+    QVERIFY(session.start(
+        QStringLiteral("<policy context=\"default\"><deny send_interface=\"%1\"/></policy>")
+            .arg(QString::fromLatin1(KWinWindowReports::kInterface))));
+    NotificationServer notifications(session.address());
+    QVERIFY(notifications.start());
+    QVERIFY(session.startWindow(QStringLiteral("qv.test.Notes")) > 0);
+    ErrorLogCapture errors;
+
+    KdeWorkspace workspace(session.bus());
+    // KWin took the script and says it runs it: only its silence tells otherwise.
+    QVERIFY2(workspace.isTracking(), qPrintable(workspace.error()));
+    const auto told = [&errors] {
+        return errors.messages.filter(QLatin1String("cannot see KDE's windows")).size();
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(told(), 1, 15000);
+    // Loaded once more under its other name before the user was told.
+    QCOMPARE(errors.messages.size(), 2);
+    QVERIFY(errors.messages.first().contains(QLatin1String(KdeWorkspace::kReloadedWatcherName)));
+    QTRY_COMPARE_WITH_TIMEOUT(notifications.received.size(), 1, 10000);
+    const QVariantList notice = notifications.received.first();
+    QVERIFY(notice.at(2).toString().contains(QLatin1String("cannot see KDE's windows")));
+    QVERIFY(notice.at(3).toString().contains(QLatin1String("window script")));
+    QVERIFY(!workspace.frontmostApplication());
+    // The silent first one is gone; the second stays, should KWin run it after all.
+    QVERIFY(!ourScriptLoaded(QString::fromLatin1(KWinScript::kWatcherName), session.bus()));
+    QVERIFY(
+        ourScriptLoaded(QString::fromLatin1(KdeWorkspace::kReloadedWatcherName), session.bus()));
 }
 
 void KdeWorkspaceTest::placesThePanelWindow() {
