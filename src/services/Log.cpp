@@ -3,12 +3,13 @@
 #include "common/BundleInfo.h"
 
 #include <QByteArray>
-#include <QFileInfo>
 #include <QMutex>
 #include <QMutexLocker>
 
+#include <sys/stat.h>
 #include <sys/uio.h>
 #include <syslog.h>
+#include <unistd.h>
 // Without this, sd-journal.h's macros add CODE_FILE/LINE/FUNC of this file to every entry,
 // beside (and in the journal, instead of) the caller's own.
 #define SD_JOURNAL_SUPPRESS_LOCATION
@@ -25,6 +26,13 @@ Q_LOGGING_CATEGORY(lcGeneral, "quorvane.general", QtInfoMsg)
 namespace {
 // sd_journal_sendv always talks to this socket; where it is missing no journald runs.
 constexpr const char* kJournalSocket = "/run/systemd/journal/socket";
+// Where syslog(3) sends; without it syslog drops every entry without a word.
+constexpr const char* kSyslogSocket = "/dev/log";
+
+bool isSocket(const char* path) {
+    struct stat status {};
+    return ::stat(path, &status) == 0 && S_ISSOCK(status.st_mode);
+}
 
 QMutex& sinkMutex() {
     static QMutex mutex;
@@ -84,13 +92,28 @@ bool writeToJournal(const LogEntry& entry, const std::string& text) {
     return sd_journal_sendv(vectors.data(), static_cast<int>(vectors.size())) >= 0;
 }
 
+// The last resort where the system keeps no log: errors, each once, for a user who started
+// Quorvane from a terminal; the info level would only be noise there.
+void writeToStandardError(const LogEntry& entry, const std::string& text) {
+    if (entry.level != LogLevel::Error) {
+        return;
+    }
+    const std::string line = "quorvane: " + text + "\n";
+    // One write, so the lines of several threads do not interleave.
+    [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, line.data(), line.size());
+}
+
 void writeToSystem(const LogEntry& entry) {
     const std::string text = entry.text().toStdString();
     // An entry the journal refuses still reaches syslog rather than being lost.
-    if (QFileInfo::exists(QString::fromLatin1(kJournalSocket)) && writeToJournal(entry, text)) {
+    if (isSocket(kJournalSocket) && writeToJournal(entry, text)) {
         return;
     }
-    writeToSyslog(entry, text);
+    if (isSocket(kSyslogSocket)) {
+        writeToSyslog(entry, text);
+        return;
+    }
+    writeToStandardError(entry, text);
 }
 
 void write(LogLevel level, const QString& message, const QString& category,

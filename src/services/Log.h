@@ -7,10 +7,11 @@
 #include <source_location>
 
 // The system log: one entry per call, text "file.function[line]: message", written to the
-// journal (syslog when no journal socket exists) with subsystem org.quorvane.Quorvane. The info
-// level of a category is gated by the logging category "quorvane.<category>" (QT_LOGGING_RULES,
-// e.g. "quorvane.general.info=false"); nothing is formatted when it is off. Never fails, never
-// throws; safe from any thread.
+// journal (syslog when no journal socket exists) with subsystem org.quorvane.Quorvane; where
+// neither the journal's socket nor /dev/log exists, errors go to stderr as "quorvane: text". The
+// info level of a category is gated by the logging category "quorvane.<category>"
+// (QT_LOGGING_RULES, e.g. "quorvane.general.info=false"); nothing is formatted when it is off.
+// Never fails, never throws; safe from any thread.
 Q_DECLARE_LOGGING_CATEGORY(lcGeneral)
 
 enum class LogLevel { Info, Error };

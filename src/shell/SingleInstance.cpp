@@ -1,6 +1,7 @@
 #include "SingleInstance.h"
 
 #include "common/BundleInfo.h"
+#include "common/RuntimeFolder.h"
 #include "scripting/ScriptingAdaptor.h"
 #include "scripting/ScriptingBus.h"
 #include "services/Log.h"
@@ -9,7 +10,6 @@
 #include <QDBusMessage>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QLockFile>
 #include <QStandardPaths>
 
@@ -84,8 +84,8 @@ SingleInstance::Outcome SingleInstance::claimOnBus() {
 }
 
 QString SingleInstance::lockFilePath() {
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty() && QDir::isAbsolutePath(runtime) && QFileInfo(runtime).isDir()) {
+    const QString runtime = RuntimeFolder::trustedRuntimeDirectory();
+    if (!runtime.isEmpty()) {
         return runtime + QStringLiteral("/quorvane.lock");
     }
     // Never a shared folder such as /tmp: another user could hold the lock there.

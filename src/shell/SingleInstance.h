@@ -34,8 +34,9 @@ public:
     // showPanelRequested. Attach the monitor to it once it exists.
     ScriptingAdaptor* adaptor() const { return m_adaptor; }
 
-    // Where the lock goes when there is no session bus: $XDG_RUNTIME_DIR, else a private folder
-    // under the configuration folder. Empty when neither can be had.
+    // Where the lock goes when there is no session bus: $XDG_RUNTIME_DIR when it is private to
+    // the user (RuntimeFolder), else a private folder under the configuration folder. Empty when
+    // neither can be had.
     static QString lockFilePath();
 
 Q_SIGNALS:

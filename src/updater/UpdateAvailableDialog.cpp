@@ -1,5 +1,7 @@
 #include "updater/UpdateAvailableDialog.h"
 
+#include "updater/ReleaseNotesText.h"
+
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -7,7 +9,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
-#include <QTextDocumentFragment>
 #include <QVBoxLayout>
 
 UpdateAvailableDialog::UpdateAvailableDialog(const AppcastItem& item,
@@ -42,7 +43,7 @@ UpdateAvailableDialog::UpdateAvailableDialog(const AppcastItem& item,
     header->addLayout(texts, 1);
     layout->addLayout(header);
 
-    const QString notes = plainReleaseNotes(item.releaseNotes);
+    const QString notes = ReleaseNotesText::plainText(item.releaseNotes);
     if (!notes.isEmpty()) {
         auto* notesLabel = new QLabel(tr("Release notes:"), this);
         layout->addWidget(notesLabel);
@@ -71,16 +72,6 @@ UpdateAvailableDialog::UpdateAvailableDialog(const AppcastItem& item,
     connect(this, &QDialog::rejected, this,
             [this] { choose(UserDriver::UpdateChoice::RemindMeLater); });
     layout->addWidget(buttons);
-}
-
-QString UpdateAvailableDialog::plainReleaseNotes(const QString& notes) {
-    if (!Qt::mightBeRichText(notes)) {
-        return notes.trimmed();
-    }
-    // Images leave an object replacement character behind; they are not shown at all.
-    QString text = QTextDocumentFragment::fromHtml(notes).toPlainText();
-    text.remove(QChar::ObjectReplacementCharacter);
-    return text.trimmed();
 }
 
 void UpdateAvailableDialog::choose(UserDriver::UpdateChoice choice) {

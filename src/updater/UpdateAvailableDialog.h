@@ -5,18 +5,14 @@
 
 #include <QDialog>
 
-// "Version X is available": the release notes as plain text and the three answers. Closing the
-// window or pressing Escape counts as Remind Me Later.
+// "Version X is available": the release notes as plain text (never markup, links or images)
+// and the three answers. Closing the window or pressing Escape counts as Remind Me Later.
 class UpdateAvailableDialog : public QDialog {
     Q_OBJECT
 
 public:
     UpdateAvailableDialog(const AppcastItem& item, const QString& applicationName,
                           const QString& currentVersion, QWidget* parent = nullptr);
-
-    // Feed descriptions are often HTML; the dialog shows only their text, never markup,
-    // links or images.
-    static QString plainReleaseNotes(const QString& notes);
 
 Q_SIGNALS:
     void chosen(UserDriver::UpdateChoice choice);

@@ -4,11 +4,8 @@
 
 #include <QDBusMessage>
 #include <QDBusReply>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 // Resources compiled into a static library are only linked in when something refers to them.
 static void initKWinResources() {
@@ -27,11 +24,6 @@ QDBusMessage scriptingCall(const QString& method) {
                                           QStringLiteral("org.kde.kwin.Scripting"), method);
 }
 
-// Where the runtime folder is not set or not ours, nothing is written: never into /tmp.
-QString runtimeFolder() {
-    const QString folder = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    return QDir::isAbsolutePath(folder) && QFileInfo(folder).isDir() ? folder : QString();
-}
 }  // namespace
 
 KWinScript::KWinScript(const QDBusConnection& bus, const QString& name)
@@ -66,23 +58,19 @@ QString KWinScript::watcherSource(const QString& service, const QString& objectP
 
 bool KWinScript::start(const QString& text, QString& error) {
     stop();
-    const QString parent = runtimeFolder();
-    if (text.isEmpty() || parent.isEmpty()) {
-        error = text.isEmpty() ? QStringLiteral("the KWin script could not be made")
-                               : QStringLiteral(
-                                     "no runtime folder (XDG_RUNTIME_DIR) to write "
-                                     "the KWin script to");
+    if (text.isEmpty()) {
+        error = QStringLiteral("the KWin script could not be made");
         return false;
     }
-    // mkdtemp: a fresh folder only this user can read and write.
-    auto folder = std::make_unique<QTemporaryDir>(parent + QStringLiteral("/quorvane-kwin-XXXXXX"));
-    const QString path = folder->filePath(m_name + QStringLiteral(".js"));
-    QSaveFile file(path);
-    if (!folder->isValid() || !file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 ||
-        !file.commit()) {
-        error = QStringLiteral("the KWin script could not be written to %1").arg(parent);
+    QString reason;
+    std::unique_ptr<RuntimeFolder> folder =
+        RuntimeFolder::make(QStringLiteral("quorvane-kwin-"), &reason);
+    const QString fileName = m_name + QStringLiteral(".js");
+    if (!folder || !folder->writeFile(fileName, text.toUtf8(), &reason)) {
+        error = QStringLiteral("the KWin script could not be written: %1").arg(reason);
         return false;
     }
+    const QString path = folder->filePath(fileName);
 
     // A script of a run that ended without unloading it would refuse ours its name.
     unload();

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "common/RuntimeFolder.h"
+
 #include <QDBusConnection>
 #include <QString>
-#include <QTemporaryDir>
 
 #include <memory>
 
@@ -48,6 +49,6 @@ private:
 
     QDBusConnection m_bus;
     QString m_name;
-    std::unique_ptr<QTemporaryDir> m_folder;
+    std::unique_ptr<RuntimeFolder> m_folder;
     bool m_running = false;
 };

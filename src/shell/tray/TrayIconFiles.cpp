@@ -2,34 +2,15 @@
 
 #include "services/Log.h"
 
-#include <QDir>
+#include <QBuffer>
 #include <QPixmap>
-#include <QSaveFile>
-
-namespace {
-QString runtimeFolderOrEmpty(const QString& given) {
-    if (!given.isEmpty()) {
-        return given;
-    }
-    // Not QStandardPaths: it would make up a folder in /tmp when the variable is missing.
-    const QString folder = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    return QDir::isAbsolutePath(folder) && QDir(folder).exists() ? folder : QString();
-}
-}  // namespace
 
 TrayIconFiles::TrayIconFiles(const QString& runtimeFolder, int keptLooks) : m_looks(keptLooks) {
-    const QString parent = runtimeFolderOrEmpty(runtimeFolder);
-    if (parent.isEmpty()) {
-        return;
+    QString error;
+    m_folder = RuntimeFolder::make(QStringLiteral("quorvane-tray-"), &error, runtimeFolder);
+    if (!m_folder) {
+        logError(QStringLiteral("Could not make a folder for the tray icon: %1").arg(error));
     }
-    // mkdtemp: a fresh folder only this user can read, gone with the item.
-    auto folder = std::make_unique<QTemporaryDir>(parent + QStringLiteral("/quorvane-tray-XXXXXX"));
-    if (!folder->isValid()) {
-        logError(QStringLiteral("Could not make a folder for the tray icon in %1: %2")
-                     .arg(parent, folder->errorString()));
-        return;
-    }
-    m_folder = std::move(folder);
 }
 
 TrayIconFiles::~TrayIconFiles() = default;
@@ -67,16 +48,19 @@ bool TrayIconFiles::publish(const QIcon& icon, int side) {
 }
 
 std::optional<TrayIconFiles::Look> TrayIconFiles::write(const QImage& image) {
-    Look look{std::make_unique<QTemporaryDir>(m_folder->filePath(QStringLiteral("XXXXXX"))),
+    QString error;
+    Look look{m_folder->makeFolder(QString(), &error),
               QStringLiteral("quorvane-tray-") + QString::number(++m_serial)};
-    QSaveFile file(look.folder->filePath(look.name + QStringLiteral(".png")));
-    if (!look.folder->isValid() || !file.open(QIODevice::WriteOnly) ||
-        // The fastest deflate level: written once per look, read once by the host.
-        !image.save(&file, "PNG", 80) || !file.commit()) {
-        logError(QStringLiteral("Could not write the tray icon file %1: %2")
-                     .arg(file.fileName(), look.folder->isValid() ? file.errorString()
-                                                                  : look.folder->errorString()));
-        return std::nullopt;
+    QByteArray png;
+    QBuffer buffer(&png);
+    // The fastest deflate level: written once per look, read once by the host.
+    if (look.folder && !image.save(&buffer, "PNG", 80)) {
+        error = QStringLiteral("the image could not be encoded");
+    } else if (look.folder &&
+               look.folder->writeFile(look.name + QStringLiteral(".png"), png, &error)) {
+        return look;
     }
-    return look;
+    logError(QStringLiteral("Could not write the tray icon file %1 in %2: %3")
+                 .arg(look.name, m_folder->path(), error));
+    return std::nullopt;
 }

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -81,25 +82,33 @@ private Q_SLOTS:
     }
 
     void withoutABusTheLockFileDecides_data() {
-        QTest::addColumn<bool>("runtimeDirectory");
+        QTest::addColumn<QString>("runtimeDirectory");
         QTest::addColumn<QString>("lockPath");
-        QTest::newRow("in the runtime folder") << true << QStringLiteral("/runtime/quorvane.lock");
+        QTest::newRow("in the runtime folder")
+            << QStringLiteral("private") << QStringLiteral("/runtime/quorvane.lock");
         QTest::newRow("in a private configuration folder without one")
-            << false << QStringLiteral("/config/quorvane/instance.lock");
+            << QStringLiteral("unset") << QStringLiteral("/config/quorvane/instance.lock");
+        QTest::newRow("in a private configuration folder when others can write the runtime one")
+            << QStringLiteral("shared") << QStringLiteral("/config/quorvane/instance.lock");
     }
 
     void withoutABusTheLockFileDecides() {
-        QFETCH(bool, runtimeDirectory);
+        QFETCH(QString, runtimeDirectory);
         QFETCH(QString, lockPath);
-        if (!runtimeDirectory) {
+        const QByteArray runtimePath = QFile::encodeName(testRoot() + QStringLiteral("/runtime"));
+        const auto restore = qScopeGuard([&] { ::chmod(runtimePath.constData(), 0700); });
+        if (runtimeDirectory == QLatin1String("unset")) {
             qunsetenv("XDG_RUNTIME_DIR");
+        } else if (runtimeDirectory == QLatin1String("shared")) {
+            QCOMPARE(::chmod(runtimePath.constData(), 0777), 0);
         }
         QProcessEnvironment environment = withoutBus();
         {
             SingleInstance first(noBus());
             QCOMPARE(first.claim(), SingleInstance::Outcome::Primary);
             QVERIFY(QFile::exists(testRoot() + lockPath));
-            if (!runtimeDirectory) {
+            if (runtimeDirectory != QLatin1String("private")) {
+                QVERIFY(!QFile::exists(testRoot() + QStringLiteral("/runtime/quorvane.lock")));
                 struct stat folder {};
                 QCOMPARE(
                     ::stat(qPrintable(testRoot() + QStringLiteral("/config/quorvane")), &folder),

@@ -30,6 +30,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -384,14 +386,16 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(privateFolder));
     }
 
-    // Without a usable runtime folder there is no file and no name; the pixmaps remain.
-    void noIconNameWithoutARuntimeFolder_data() {
+    // A runtime folder that is missing or that others could change gives way to a private
+    // folder under the cache folder; nothing is made in it, and the pixmaps remain.
+    void anUntrustedRuntimeFolderGivesWayToTheCacheFolder_data() {
         QTest::addColumn<QString>("runtimeFolder");
         QTest::newRow("unset") << QString();
         QTest::newRow("a regular file") << QStringLiteral("file");
         QTest::newRow("relative") << QStringLiteral("relative");
+        QTest::newRow("world-writable") << QStringLiteral("shared");
     }
-    void noIconNameWithoutARuntimeFolder() {
+    void anUntrustedRuntimeFolderGivesWayToTheCacheFolder() {
         QFETCH(QString, runtimeFolder);
         const QByteArray kept = qgetenv("XDG_RUNTIME_DIR");
         const auto restore = qScopeGuard([&] { qputenv("XDG_RUNTIME_DIR", kept); });
@@ -399,13 +403,23 @@ private Q_SLOTS:
             runtimeFolder = m_runtimeFolder.filePath(QStringLiteral("a-file"));
             QFile file(runtimeFolder);
             QVERIFY(file.open(QIODevice::WriteOnly));
+        } else if (runtimeFolder == QLatin1String("shared")) {
+            runtimeFolder = m_runtimeFolder.filePath(QStringLiteral("shared"));
+            QVERIFY(QDir().mkdir(runtimeFolder));
+            QCOMPARE(::chmod(QFile::encodeName(runtimeFolder).constData(), 0777), 0);
         }
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeFolder));
         TrayPresence tray(QDBusConnection::sessionBus());
         QTRY_COMPARE(m_watcher.registered.size(), 1);
         tray.setIcon(solidIcon(Qt::red));
-        QCOMPARE(itemProperty(QStringLiteral("IconThemePath")).toString(), QString());
-        QCOMPARE(itemProperty(QStringLiteral("IconName")).toString(), QString());
+        const QString folder = itemProperty(QStringLiteral("IconThemePath")).toString();
+        QVERIFY2(folder.startsWith(qEnvironmentVariable("XDG_CACHE_HOME") +
+                                   QStringLiteral("/quorvane/runtime/quorvane-tray-")),
+                 qPrintable(folder));
+        QVERIFY(!itemProperty(QStringLiteral("IconName")).toString().isEmpty());
+        if (QFileInfo(runtimeFolder).isDir()) {
+            QVERIFY(QDir(runtimeFolder).isEmpty());
+        }
         QCOMPARE(
             readPixmaps(itemProperty(QStringLiteral("IconPixmap")).value<QDBusArgument>()).size(),
             5);

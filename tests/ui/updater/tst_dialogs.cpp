@@ -41,10 +41,10 @@ class UpdateDialogsTest : public QObject {
 
 private Q_SLOTS:
     void theReleaseNotesArePlainText() {
-        QCOMPARE(UpdateAvailableDialog::plainReleaseNotes(release().releaseNotes),
-                 u"What's new\nFaster & smaller\nA link shown as text"_qs);
-        QCOMPARE(UpdateAvailableDialog::plainReleaseNotes(u"Fixed: 1 < 2 compared wrongly"_qs),
-                 u"Fixed: 1 < 2 compared wrongly"_qs);
+        UpdateAvailableDialog dialog(release(), u"Quorvane"_qs, u"0.1.0"_qs);
+        const auto* notes = dialog.findChild<QPlainTextEdit*>();
+        QVERIFY(notes);
+        QCOMPARE(notes->toPlainText(), u"What's new\nFaster & smaller\nA link shown as text"_qs);
     }
 
     void offersTheThreeAnswers() {

@@ -154,8 +154,8 @@ QJsonObject parseJournalDatagram(const QByteArray& datagram) {
 }
 
 // Runs in a private mount namespace: empty tmpfs over /run (so no journal socket exists) and
-// over /dev, a datagram socket of our own at /dev/log, later one at the journal's socket. Prints
-// what arrived where as JSON.
+// over /dev, then a datagram socket of our own at /dev/log, later one at the journal's socket.
+// Prints what arrived where as JSON.
 int journalChild() {
     if (::mount("tmpfs", "/run", "tmpfs", 0, "mode=0755") != 0) {
         refuse("mounting a tmpfs on /run");
@@ -163,9 +163,12 @@ int journalChild() {
     if (::mount("tmpfs", "/dev", "tmpfs", 0, "mode=0755") != 0) {
         refuse("mounting a tmpfs on /dev");
     }
-    const int syslogSocket = bindDatagramSocket("/dev/log");
-
+    // Neither journal nor syslog: the error goes to stderr, the info entry nowhere.
     QJsonObject result;
+    result.insert(QStringLiteral("standardErrorLine"), openDirectory());
+    updateFound();
+
+    const int syslogSocket = bindDatagramSocket("/dev/log");
     result.insert(QStringLiteral("openDirectoryLine"), openDirectory());
     result.insert(QStringLiteral("updateFoundLine"), updateFound());
     QJsonArray syslogEntries;
@@ -310,7 +313,7 @@ private Q_SLOTS:
         QVERIFY(lines[0].endsWith(QStringLiteral("]: Could not open the directory")));
     }
 
-    void writesTheJournalAndFallsBackToSyslog() {
+    void writesTheJournalAndFallsBackToSyslogThenStandardError() {
         const QString unshare = QStandardPaths::findExecutable(QStringLiteral("unshare"));
         if (unshare.isEmpty()) {
             QSKIP("unshare(1) is not installed: no private mount namespace for a journal socket");
@@ -337,6 +340,11 @@ private Q_SLOTS:
                  qPrintable(errors));
         const QJsonObject result = QJsonDocument::fromJson(child.readAllStandardOutput()).object();
         QVERIFY(!result.isEmpty());
+
+        // With no log at all, errors reach a terminal, each once; with one, nothing does.
+        QCOMPARE(errors, QStringLiteral("quorvane: tst_log.cpp.openDirectory[%1]: Could not open "
+                                        "the directory")
+                             .arg(result.value("standardErrorLine").toInt()));
 
         // No journal socket: both levels go to syslog, facility user (8) + error 3 / info 6.
         const QJsonArray syslogEntries = result.value("syslog").toArray();
