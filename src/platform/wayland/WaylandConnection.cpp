@@ -2,6 +2,8 @@
 
 #include "services/Log.h"
 
+#include <QDir>
+#include <QFile>
 #include <QSocketNotifier>
 
 #include <wayland-client.h>
@@ -42,6 +44,15 @@ WaylandConnection::~WaylandConnection() {
     if (m_display != nullptr) {
         wl_display_disconnect(m_display);
     }
+}
+
+QByteArray WaylandConnection::socketPath(const QProcessEnvironment& environment) {
+    const QString name = environment.value(QStringLiteral("WAYLAND_DISPLAY"));
+    if (name.isEmpty() || QDir::isAbsolutePath(name)) {
+        return QFile::encodeName(name);
+    }
+    const QString runtime = environment.value(QStringLiteral("XDG_RUNTIME_DIR"));
+    return runtime.isEmpty() ? QByteArray() : QFile::encodeName(runtime + u'/' + name);
 }
 
 std::optional<WaylandConnection::Global> WaylandConnection::global(

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QProcessEnvironment>
 
 #include <optional>
 
@@ -30,6 +31,10 @@ public:
     // isAlive() afterwards.
     explicit WaylandConnection(const QByteArray& socketName = {}, QObject* parent = nullptr);
     ~WaylandConnection() override;
+
+    // The path of the socket WAYLAND_DISPLAY names: a bare name lives in XDG_RUNTIME_DIR. Empty
+    // when there is none.
+    static QByteArray socketPath(const QProcessEnvironment& environment);
 
     WaylandConnection(const WaylandConnection&) = delete;
     WaylandConnection& operator=(const WaylandConnection&) = delete;

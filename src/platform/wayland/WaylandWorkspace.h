@@ -21,8 +21,8 @@ class WaylandWorkspace : public LinuxWorkspace {
 
 public:
     // The connection must be alive and offer the foreign-toplevel manager; the workspace owns it
-    // from here on. `swaySocket` is sway's IPC socket (SWAYSOCK), or empty where sway is not
-    // the compositor.
+    // from here on. `swaySocket` is sway's IPC socket (as SwaySocketLocator finds it), or empty
+    // where sway is not the compositor.
     WaylandWorkspace(std::unique_ptr<WaylandConnection> connection, const QString& swaySocket,
                      QObject* parent = nullptr);
     ~WaylandWorkspace() override;

@@ -15,12 +15,18 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 #include <QtTest>
 
+#include <cstring>
 #include <optional>
+#include <utility>
 
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -69,6 +75,7 @@ private Q_SLOTS:
     void matchesEachToplevelToItsApplication();
     void followsTheFocusAndTheWindows();
     void withoutIpcMatchesAppIdsToProcesses();
+    void findsSwaysSocketWhenSwaysockIsUnset();
     void compositorGoingAwayIsLoggedOnce();
     void choosesTheWorkspaceForTheSession_data();
     void choosesTheWorkspaceForTheSession();
@@ -243,6 +250,58 @@ void WaylandWorkspaceTest::withoutIpcMatchesAppIdsToProcesses() {
     QTRY_VERIFY_WITH_TIMEOUT(stopped(monitor, QStringLiteral("qv.test.Loner")), 10000);
     QVERIFY(record(monitor, QStringLiteral("qv-unknown")));
     QVERIFY(record(monitor, QStringLiteral("qv-unknown"))->running);
+}
+
+void WaylandWorkspaceTest::findsSwaysSocketWhenSwaysockIsUnset() {
+    // Started by a launcher that passes no SWAYSOCK, with a socket left by a sway that ended
+    // beside the live one, as a crashed earlier session leaves it.
+    const QString runtime = QFileInfo(qEnvironmentVariable("SWAYSOCK")).path();
+    QProcess ended;
+    ended.start(QStringLiteral("true"));
+    QVERIFY(ended.waitForStarted(5000));
+    const qint64 endedPid = ended.processId();
+    QVERIFY(ended.waitForFinished(5000));
+    const QString stale =
+        runtime + QStringLiteral("/sway-ipc.%1.%2.sock").arg(::getuid()).arg(endedPid);
+    {
+        // A socket file nobody listens on any more: a killed sway never removes its own.
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray path = QFile::encodeName(stale);
+        QVERIFY(std::size_t(path.size()) < sizeof(address.sun_path));
+        std::memcpy(address.sun_path, path.constData(), std::size_t(path.size()));
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        QVERIFY(fd >= 0);
+        const bool bound =
+            ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0;
+        ::close(fd);
+        QVERIFY(bound);
+    }
+    const auto removeStale = qScopeGuard([&stale] { QFile::remove(stale); });
+    QVERIFY(QFileInfo::exists(stale));
+
+    const qint32 notes = m_clients.startFoot(QStringLiteral("qv.test.Notes"));
+    const qint32 viewer = m_clients.startFoot(QStringLiteral("qv.test.Viewer"));
+    QVERIFY(notes > 0 && viewer > 0);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("SWAYSOCK"));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+    environment.insert(QStringLiteral("WAYLAND_DISPLAY"),
+                       QFileInfo(qEnvironmentVariable("WAYLAND_DISPLAY")).fileName());
+    QString error;
+    const std::unique_ptr<Workspace> workspace = createWorkspace(error, environment);
+    QVERIFY2(qobject_cast<WaylandWorkspace*>(workspace.get()), qPrintable(error));
+
+    // Neither entry runs foot, so only sway's IPC can tell these pids.
+    QVERIFY(find(workspace->runningApplications(), notes));
+    QVERIFY(find(workspace->runningApplications(), viewer));
+    for (const auto& [appId, pid] : {std::pair{QStringLiteral("qv.test.Notes"), notes},
+                                     std::pair{QStringLiteral("qv.test.Viewer"), viewer}}) {
+        QVERIFY(SwayTestClients::command(criteria(appId), "focus"));
+        QTRY_VERIFY_WITH_TIMEOUT(workspace->frontmostApplication() &&
+                                     workspace->frontmostApplication()->processIdentifier == pid,
+                                 1000);
+    }
 }
 
 void WaylandWorkspaceTest::compositorGoingAwayIsLoggedOnce() {
