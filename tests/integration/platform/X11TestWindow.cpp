@@ -6,7 +6,7 @@
 //   x11-test-window [--class INSTANCE,CLASS] [--pid self|none|N] [--client-machine NAME]
 //                   [--type normal|dialog|utility|dock|desktop|notification|...]
 //                   [--skip-taskbar] [--transient-for ID]
-//                   [--gtk-application-id ID] [--icon SIZE] [--windows N]
+//                   [--gtk-application-id ID] [--icon SIZE] [--windows N] [--title TEXT]
 #include <xcb/xcb.h>
 
 #include <cctype>
@@ -39,7 +39,7 @@ int usage() {
                  "usage: x11-test-window [--class I,C] [--pid self|none|N] "
                  "[--client-machine NAME] [--type normal|dialog|utility|dock|...] "
                  "[--skip-taskbar] [--transient-for ID] [--gtk-application-id ID] "
-                 "[--icon SIZE] [--windows N]\n");
+                 "[--icon SIZE] [--windows N] [--title TEXT]\n");
     return 2;
 }
 }  // namespace
@@ -56,6 +56,7 @@ int main(int argc, char** argv) {
     std::string gtkApplicationId;
     int iconSize = 0;
     int windows = 1;
+    std::string title;  // else the class and the window's number
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -79,6 +80,8 @@ int main(int argc, char** argv) {
             iconSize = std::atoi(argv[++i]);
         } else if (option == "--windows") {
             windows = std::atoi(argv[++i]);
+        } else if (option == "--title") {
+            title = argv[++i];
         } else {
             return usage();
         }
@@ -121,10 +124,11 @@ int main(int argc, char** argv) {
                           screen->root_visual, XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values);
         setProperty(connection, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8, classValue.data(),
                     classValue.size());
-        const std::string title = wmClass.substr(0, comma) + " " + std::to_string(n + 1);
-        setProperty(connection, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, title.data(),
-                    title.size());
-        setProperty(connection, window, netWmName, utf8, 8, title.data(), title.size());
+        const std::string name =
+            title.empty() ? wmClass.substr(0, comma) + " " + std::to_string(n + 1) : title;
+        setProperty(connection, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, name.data(),
+                    name.size());
+        setProperty(connection, window, netWmName, utf8, 8, name.data(), name.size());
         setProperty(connection, window, XCB_ATOM_WM_CLIENT_MACHINE, XCB_ATOM_STRING, 8,
                     clientMachine.data(), clientMachine.size());
         if (pid != "none") {
