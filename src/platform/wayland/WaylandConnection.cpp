@@ -1,17 +1,13 @@
 #include "platform/wayland/WaylandConnection.h"
 
-#include "services/Log.h"
-
 #include <QDir>
 #include <QFile>
 #include <QSocketNotifier>
 
 #include <wayland-client.h>
 
-#include <cstring>
-
 WaylandConnection::WaylandConnection(const QByteArray& socketName, QObject* parent)
-    : QObject(parent) {
+    : QObject(parent), m_socketName(socketName) {
     m_display = wl_display_connect(socketName.isEmpty() ? nullptr : socketName.constData());
     if (m_display == nullptr) {
         return;
@@ -38,6 +34,9 @@ WaylandConnection::WaylandConnection(const QByteArray& socketName, QObject* pare
 
 WaylandConnection::~WaylandConnection() {
     delete m_notifier;
+    if (m_ping != nullptr) {
+        wl_callback_destroy(m_ping);
+    }
     if (m_registry != nullptr) {
         wl_registry_destroy(m_registry);
     }
@@ -84,6 +83,21 @@ void WaylandConnection::flush() {
     checkConnection();
 }
 
+void WaylandConnection::ping() {
+    if (!isAlive() || m_ping != nullptr) {
+        return;
+    }
+    static const wl_callback_listener kAnswered = {
+        [](void* data, wl_callback* callback, quint32 /*serial*/) {
+            wl_callback_destroy(callback);
+            static_cast<WaylandConnection*>(data)->m_ping = nullptr;
+        },
+    };
+    m_ping = wl_display_sync(m_display);
+    wl_callback_add_listener(m_ping, &kAnswered, this);
+    flush();
+}
+
 void WaylandConnection::readEvents() {
     if (!isAlive()) {
         return;
@@ -114,11 +128,9 @@ void WaylandConnection::checkConnection() {
         return;
     }
     m_lost = true;
+    m_error = error;
     if (m_notifier) {
         m_notifier->setEnabled(false);
     }
-    logError(QStringLiteral("The connection to the Wayland compositor was lost (%1); windows "
-                            "are no longer followed")
-                 .arg(QString::fromLocal8Bit(std::strerror(error))));
     Q_EMIT lost();
 }

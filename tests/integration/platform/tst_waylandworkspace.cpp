@@ -21,6 +21,7 @@
 #include <QTemporaryFile>
 #include <QtTest>
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <utility>
@@ -76,6 +77,7 @@ private Q_SLOTS:
     void followsTheFocusAndTheWindows();
     void withoutIpcMatchesAppIdsToProcesses();
     void findsSwaysSocketWhenSwaysockIsUnset();
+    void followsTheFocusThroughAWindowTitleSwayCannotSend();
     void compositorGoingAwayIsLoggedOnce();
     void choosesTheWorkspaceForTheSession_data();
     void choosesTheWorkspaceForTheSession();
@@ -302,6 +304,58 @@ void WaylandWorkspaceTest::findsSwaysSocketWhenSwaysockIsUnset() {
                                      workspace->frontmostApplication()->processIdentifier == pid,
                                  1000);
     }
+}
+
+void WaylandWorkspaceTest::followsTheFocusThroughAWindowTitleSwayCannotSend() {
+    const qint32 notes = m_clients.startFoot(QStringLiteral("qv.test.Notes"));
+    const qint32 viewer = m_clients.startFoot(QStringLiteral("qv.test.Viewer"));
+    QVERIFY(notes > 0 && viewer > 0);
+    QList<LogEntry> entries;
+    Log::setSink([&entries](const LogEntry& entry) { entries.append(entry); });
+    const auto endSink = qScopeGuard([] { Log::setSink({}); });
+    const auto logged = [&entries](LogLevel level, const QString& part) {
+        return std::count_if(entries.cbegin(), entries.cend(), [&](const LogEntry& entry) {
+            return entry.level == level && entry.message.contains(part);
+        });
+    };
+    const auto workspace = makeWorkspace();
+    QVERIFY(workspace);
+
+    // A title longer than libwayland's 4 KB buffer, as any X11 program can set (a terminal's
+    // title by an escape sequence): sway cannot send it and drops our foreign-toplevel client.
+    const qint32 longTitle =
+        m_clients.start(QStringLiteral(QUORVANE_X11_TEST_WINDOW),
+                        {QStringLiteral("--class"), QStringLiteral("qvlong,QvLong"),
+                         QStringLiteral("--title"), QString(5 * 1024, u'T')});
+    QVERIFY(longTitle > 0);
+    QTRY_VERIFY_WITH_TIMEOUT(SwayTestClients::showsWindowOf(longTitle), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(logged(LogLevel::Error, QStringLiteral("was lost")), 1, 10000);
+
+    // sway's IPC tells the focus meanwhile, the long-titled window's too.
+    const QList<std::pair<QString, qint32>> focus = {
+        {criteria(QStringLiteral("qv.test.Notes")), notes},
+        {QStringLiteral("[class=\"^QvLong$\"]"), longTitle},
+        {criteria(QStringLiteral("qv.test.Viewer")), viewer},
+    };
+    for (const auto& [window, pid] : focus) {
+        QVERIFY(SwayTestClients::command(window, QStringLiteral("focus")));
+        QTRY_VERIFY_WITH_TIMEOUT(workspace->frontmostApplication() &&
+                                     workspace->frontmostApplication()->processIdentifier == pid,
+                                 1000);
+    }
+    QVERIFY(find(workspace->runningApplications(), longTitle));
+
+    // Once the title is gone, the connection is made again; the loss was said once in all.
+    QVERIFY(m_clients.stop(longTitle));
+    QTRY_COMPARE_WITH_TIMEOUT(logged(LogLevel::Info, QStringLiteral("is back")), 1,
+                              int(WaylandWorkspace::kFirstReconnectDelay.count()) * 16);
+    QCOMPARE(logged(LogLevel::Error, QStringLiteral("was lost")), 1);
+    QVERIFY(!find(workspace->runningApplications(), longTitle));
+    QVERIFY(SwayTestClients::command(criteria(QStringLiteral("qv.test.Notes")),
+                                     QStringLiteral("focus")));
+    QTRY_VERIFY_WITH_TIMEOUT(workspace->frontmostApplication() &&
+                                 workspace->frontmostApplication()->processIdentifier == notes,
+                             1000);
 }
 
 void WaylandWorkspaceTest::compositorGoingAwayIsLoggedOnce() {
