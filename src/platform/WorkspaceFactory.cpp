@@ -2,6 +2,7 @@
 
 #include "platform/gnome/GnomeWorkspace.h"
 #include "platform/kde/KdeWorkspace.h"
+#include "platform/wayland/SwaySocketLocator.h"
 #include "platform/wayland/WaylandConnection.h"
 #include "platform/wayland/WaylandWorkspace.h"
 #include "platform/x11/X11Workspace.h"
@@ -9,21 +10,10 @@
 #include "services/Log.h"
 
 #include <QDBusConnection>
-#include <QDir>
 
 #include <cstdio>
 
 namespace {
-// The Wayland socket WAYLAND_DISPLAY names, as a path: a bare name lives in XDG_RUNTIME_DIR.
-QByteArray waylandSocket(const QProcessEnvironment& environment) {
-    const QString name = environment.value(QStringLiteral("WAYLAND_DISPLAY"));
-    if (name.isEmpty() || QDir::isAbsolutePath(name)) {
-        return QFile::encodeName(name);
-    }
-    const QString runtime = environment.value(QStringLiteral("XDG_RUNTIME_DIR"));
-    return runtime.isEmpty() ? QByteArray() : QFile::encodeName(runtime + u'/' + name);
-}
-
 // What a desktop whose own window list is not read yet lacks, or nothing for any other desktop.
 QString missingBackend(const QProcessEnvironment& environment) {
     const QStringList desktops =
@@ -79,15 +69,15 @@ std::unique_ptr<Workspace> gnomeWorkspace(const QProcessEnvironment& environment
 }  // namespace
 
 std::unique_ptr<Workspace> createWorkspace(QString& error, const QProcessEnvironment& environment) {
-    const QByteArray socket = waylandSocket(environment);
+    const QByteArray socket = WaylandConnection::socketPath(environment);
     const bool wayland =
         !socket.isEmpty() ||
         environment.value(QStringLiteral("XDG_SESSION_TYPE")) == QLatin1String("wayland");
     if (!socket.isEmpty()) {
         auto connection = std::make_unique<WaylandConnection>(socket);
         if (WaylandWorkspace::canTrack(*connection)) {
-            return std::make_unique<WaylandWorkspace>(
-                std::move(connection), environment.value(QStringLiteral("SWAYSOCK")));
+            return std::make_unique<WaylandWorkspace>(std::move(connection),
+                                                      SwaySocketLocator::find(environment));
         }
     }
     if (!socket.isEmpty() && isDesktop(environment, QStringLiteral("GNOME"))) {

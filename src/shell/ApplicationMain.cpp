@@ -10,6 +10,7 @@
 #include "platform/kde/KdeWorkspace.h"
 #include "platform/linux/FileManagerReveal.h"
 #include "platform/wayland/SwayPanelPlacement.h"
+#include "platform/wayland/SwaySocketLocator.h"
 #include "platform/x11/X11TrayPanel.h"
 #include "platform/x11/XcbConnection.h"
 #include "scripting/ScriptingAdaptor.h"
@@ -85,9 +86,12 @@ extern "C" QUORVANE_APPLICATION_EXPORT int quorvaneApplicationMain(int argc, cha
     };
     // sway places every window itself and has no parent for the panel's popup: its IPC does both.
     std::shared_ptr<SwayPanelPlacement> swayPlacement;
-    if (QGuiApplication::platformName() == QLatin1String("wayland") &&
-        !qEnvironmentVariableIsEmpty("SWAYSOCK")) {
-        swayPlacement = std::make_shared<SwayPanelPlacement>(qEnvironmentVariable("SWAYSOCK"));
+    if (QGuiApplication::platformName() == QLatin1String("wayland")) {
+        const QString swaySocket =
+            SwaySocketLocator::find(QProcessEnvironment::systemEnvironment());
+        if (!swaySocket.isEmpty()) {
+            swayPlacement = std::make_shared<SwayPanelPlacement>(swaySocket);
+        }
     }
     if (swayPlacement && swayPlacement->isConnected()) {
         parts.trayPanel = [swayPlacement] { return swayPlacement->barBand(); };

@@ -10,6 +10,15 @@
 #include <algorithm>
 #include <utility>
 
+namespace {
+// Unique across connections too: a toplevel listed again after a reconnection is never taken
+// for another one that had its id before.
+quint64 nextToplevelId() {
+    static quint64 next = 1;
+    return next++;
+}
+}  // namespace
+
 struct ForeignToplevels::Handle {
     ForeignToplevels* owner = nullptr;
     zwlr_foreign_toplevel_handle_v1* proxy = nullptr;
@@ -35,7 +44,7 @@ ForeignToplevels::ForeignToplevels(WaylandConnection& connection, QObject* paren
             auto handle = std::make_unique<Handle>();
             handle->owner = self;
             handle->proxy = proxy;
-            handle->pending.id = self->m_nextId++;
+            handle->pending.id = nextToplevelId();
             self->bindHandle(*handle);
             self->m_handles.push_back(std::move(handle));
         },

@@ -20,7 +20,7 @@ class ForeignToplevels : public QObject {
 
 public:
     struct Toplevel {
-        // Ours, never reused while this object lives.
+        // Ours, never reused while this program runs.
         quint64 id = 0;
         // As the client sent them: untrusted, possibly empty.
         QString appId;
@@ -64,7 +64,6 @@ private:
     WaylandConnection& m_connection;
     zwlr_foreign_toplevel_manager_v1* m_manager = nullptr;
     std::vector<std::unique_ptr<Handle>> m_handles;
-    quint64 m_nextId = 1;
     quint64 m_activatedId = 0;
     quint64 m_announcedActivatedId = 0;
     bool m_listChanged = false;

@@ -1,15 +1,13 @@
 #include "platform/wayland/WaylandConnection.h"
 
-#include "services/Log.h"
-
+#include <QDir>
+#include <QFile>
 #include <QSocketNotifier>
 
 #include <wayland-client.h>
 
-#include <cstring>
-
 WaylandConnection::WaylandConnection(const QByteArray& socketName, QObject* parent)
-    : QObject(parent) {
+    : QObject(parent), m_socketName(socketName) {
     m_display = wl_display_connect(socketName.isEmpty() ? nullptr : socketName.constData());
     if (m_display == nullptr) {
         return;
@@ -36,12 +34,24 @@ WaylandConnection::WaylandConnection(const QByteArray& socketName, QObject* pare
 
 WaylandConnection::~WaylandConnection() {
     delete m_notifier;
+    if (m_ping != nullptr) {
+        wl_callback_destroy(m_ping);
+    }
     if (m_registry != nullptr) {
         wl_registry_destroy(m_registry);
     }
     if (m_display != nullptr) {
         wl_display_disconnect(m_display);
     }
+}
+
+QByteArray WaylandConnection::socketPath(const QProcessEnvironment& environment) {
+    const QString name = environment.value(QStringLiteral("WAYLAND_DISPLAY"));
+    if (name.isEmpty() || QDir::isAbsolutePath(name)) {
+        return QFile::encodeName(name);
+    }
+    const QString runtime = environment.value(QStringLiteral("XDG_RUNTIME_DIR"));
+    return runtime.isEmpty() ? QByteArray() : QFile::encodeName(runtime + u'/' + name);
 }
 
 std::optional<WaylandConnection::Global> WaylandConnection::global(
@@ -71,6 +81,21 @@ void WaylandConnection::flush() {
     // A full buffer (EAGAIN) is sent with the next flush; our few requests never fill one.
     wl_display_flush(m_display);
     checkConnection();
+}
+
+void WaylandConnection::ping() {
+    if (!isAlive() || m_ping != nullptr) {
+        return;
+    }
+    static const wl_callback_listener kAnswered = {
+        [](void* data, wl_callback* callback, quint32 /*serial*/) {
+            wl_callback_destroy(callback);
+            static_cast<WaylandConnection*>(data)->m_ping = nullptr;
+        },
+    };
+    m_ping = wl_display_sync(m_display);
+    wl_callback_add_listener(m_ping, &kAnswered, this);
+    flush();
 }
 
 void WaylandConnection::readEvents() {
@@ -103,11 +128,9 @@ void WaylandConnection::checkConnection() {
         return;
     }
     m_lost = true;
+    m_error = error;
     if (m_notifier) {
         m_notifier->setEnabled(false);
     }
-    logError(QStringLiteral("The connection to the Wayland compositor was lost (%1); windows "
-                            "are no longer followed")
-                 .arg(QString::fromLocal8Bit(std::strerror(error))));
     Q_EMIT lost();
 }

@@ -6,7 +6,8 @@
 //   x11-test-window [--class INSTANCE,CLASS] [--pid self|none|N] [--client-machine NAME]
 //                   [--type normal|dialog|utility|dock|desktop|notification|...]
 //                   [--skip-taskbar] [--transient-for ID]
-//                   [--gtk-application-id ID] [--icon SIZE] [--windows N] [--linger MS]
+//                   [--gtk-application-id ID] [--icon SIZE] [--windows N] [--title TEXT]
+//                   [--linger MS]
 //
 // With --linger it goes on for that long after the server closed its connection (the windows
 // gone, as when a window manager kills the client), as programs that save their state do.
@@ -42,7 +43,7 @@ int usage() {
                  "usage: x11-test-window [--class I,C] [--pid self|none|N] "
                  "[--client-machine NAME] [--type normal|dialog|utility|dock|...] "
                  "[--skip-taskbar] [--transient-for ID] [--gtk-application-id ID] "
-                 "[--icon SIZE] [--windows N] [--linger MS]\n");
+                 "[--icon SIZE] [--windows N] [--title TEXT] [--linger MS]\n");
     return 2;
 }
 }  // namespace
@@ -60,6 +61,7 @@ int main(int argc, char** argv) {
     int iconSize = 0;
     int windows = 1;
     int lingerMs = 0;
+    std::string title;  // else the class and the window's number
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -85,6 +87,8 @@ int main(int argc, char** argv) {
             windows = std::atoi(argv[++i]);
         } else if (option == "--linger") {
             lingerMs = std::atoi(argv[++i]);
+        } else if (option == "--title") {
+            title = argv[++i];
         } else {
             return usage();
         }
@@ -127,10 +131,11 @@ int main(int argc, char** argv) {
                           screen->root_visual, XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values);
         setProperty(connection, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8, classValue.data(),
                     classValue.size());
-        const std::string title = wmClass.substr(0, comma) + " " + std::to_string(n + 1);
-        setProperty(connection, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, title.data(),
-                    title.size());
-        setProperty(connection, window, netWmName, utf8, 8, title.data(), title.size());
+        const std::string name =
+            title.empty() ? wmClass.substr(0, comma) + " " + std::to_string(n + 1) : title;
+        setProperty(connection, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, name.data(),
+                    name.size());
+        setProperty(connection, window, netWmName, utf8, 8, name.data(), name.size());
         setProperty(connection, window, XCB_ATOM_WM_CLIENT_MACHINE, XCB_ATOM_STRING, 8,
                     clientMachine.data(), clientMachine.size());
         if (pid != "none") {

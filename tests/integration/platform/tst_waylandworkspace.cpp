@@ -16,12 +16,19 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 #include <QtTest>
 
+#include <algorithm>
+#include <cstring>
 #include <optional>
+#include <utility>
 
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -70,6 +77,8 @@ private Q_SLOTS:
     void matchesEachToplevelToItsApplication();
     void followsTheFocusAndTheWindows();
     void withoutIpcMatchesAppIdsToProcesses();
+    void findsSwaysSocketWhenSwaysockIsUnset();
+    void followsTheFocusThroughAWindowTitleSwayCannotSend();
     void compositorGoingAwayIsLoggedOnce();
     void eachProcessIsRecordedOnceUnderItsWindowsName();
     void choosesTheWorkspaceForTheSession_data();
@@ -245,6 +254,110 @@ void WaylandWorkspaceTest::withoutIpcMatchesAppIdsToProcesses() {
     QTRY_VERIFY_WITH_TIMEOUT(stopped(monitor, QStringLiteral("qv.test.Loner")), 10000);
     QVERIFY(record(monitor, QStringLiteral("qv-unknown")));
     QVERIFY(record(monitor, QStringLiteral("qv-unknown"))->running);
+}
+
+void WaylandWorkspaceTest::findsSwaysSocketWhenSwaysockIsUnset() {
+    // Started by a launcher that passes no SWAYSOCK, with a socket left by a sway that ended
+    // beside the live one, as a crashed earlier session leaves it.
+    const QString runtime = QFileInfo(qEnvironmentVariable("SWAYSOCK")).path();
+    QProcess ended;
+    ended.start(QStringLiteral("true"));
+    QVERIFY(ended.waitForStarted(5000));
+    const qint64 endedPid = ended.processId();
+    QVERIFY(ended.waitForFinished(5000));
+    const QString stale =
+        runtime + QStringLiteral("/sway-ipc.%1.%2.sock").arg(::getuid()).arg(endedPid);
+    {
+        // A socket file nobody listens on any more: a killed sway never removes its own.
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray path = QFile::encodeName(stale);
+        QVERIFY(std::size_t(path.size()) < sizeof(address.sun_path));
+        std::memcpy(address.sun_path, path.constData(), std::size_t(path.size()));
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        QVERIFY(fd >= 0);
+        const bool bound =
+            ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0;
+        ::close(fd);
+        QVERIFY(bound);
+    }
+    const auto removeStale = qScopeGuard([&stale] { QFile::remove(stale); });
+    QVERIFY(QFileInfo::exists(stale));
+
+    const qint32 notes = m_clients.startFoot(QStringLiteral("qv.test.Notes"));
+    const qint32 viewer = m_clients.startFoot(QStringLiteral("qv.test.Viewer"));
+    QVERIFY(notes > 0 && viewer > 0);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("SWAYSOCK"));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+    environment.insert(QStringLiteral("WAYLAND_DISPLAY"),
+                       QFileInfo(qEnvironmentVariable("WAYLAND_DISPLAY")).fileName());
+    QString error;
+    const std::unique_ptr<Workspace> workspace = createWorkspace(error, environment);
+    QVERIFY2(qobject_cast<WaylandWorkspace*>(workspace.get()), qPrintable(error));
+
+    // Neither entry runs foot, so only sway's IPC can tell these pids.
+    QVERIFY(find(workspace->runningApplications(), notes));
+    QVERIFY(find(workspace->runningApplications(), viewer));
+    for (const auto& [appId, pid] : {std::pair{QStringLiteral("qv.test.Notes"), notes},
+                                     std::pair{QStringLiteral("qv.test.Viewer"), viewer}}) {
+        QVERIFY(SwayTestClients::command(criteria(appId), "focus"));
+        QTRY_VERIFY_WITH_TIMEOUT(workspace->frontmostApplication() &&
+                                     workspace->frontmostApplication()->processIdentifier == pid,
+                                 1000);
+    }
+}
+
+void WaylandWorkspaceTest::followsTheFocusThroughAWindowTitleSwayCannotSend() {
+    const qint32 notes = m_clients.startFoot(QStringLiteral("qv.test.Notes"));
+    const qint32 viewer = m_clients.startFoot(QStringLiteral("qv.test.Viewer"));
+    QVERIFY(notes > 0 && viewer > 0);
+    QList<LogEntry> entries;
+    Log::setSink([&entries](const LogEntry& entry) { entries.append(entry); });
+    const auto endSink = qScopeGuard([] { Log::setSink({}); });
+    const auto logged = [&entries](LogLevel level, const QString& part) {
+        return std::count_if(entries.cbegin(), entries.cend(), [&](const LogEntry& entry) {
+            return entry.level == level && entry.message.contains(part);
+        });
+    };
+    const auto workspace = makeWorkspace();
+    QVERIFY(workspace);
+
+    // A title longer than libwayland's 4 KB buffer, as any X11 program can set (a terminal's
+    // title by an escape sequence): sway cannot send it and drops our foreign-toplevel client.
+    const qint32 longTitle =
+        m_clients.start(QStringLiteral(QUORVANE_X11_TEST_WINDOW),
+                        {QStringLiteral("--class"), QStringLiteral("qvlong,QvLong"),
+                         QStringLiteral("--title"), QString(5 * 1024, u'T')});
+    QVERIFY(longTitle > 0);
+    QTRY_VERIFY_WITH_TIMEOUT(SwayTestClients::showsWindowOf(longTitle), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(logged(LogLevel::Error, QStringLiteral("was lost")), 1, 10000);
+
+    // sway's IPC tells the focus meanwhile, the long-titled window's too.
+    const QList<std::pair<QString, qint32>> focus = {
+        {criteria(QStringLiteral("qv.test.Notes")), notes},
+        {QStringLiteral("[class=\"^QvLong$\"]"), longTitle},
+        {criteria(QStringLiteral("qv.test.Viewer")), viewer},
+    };
+    for (const auto& [window, pid] : focus) {
+        QVERIFY(SwayTestClients::command(window, QStringLiteral("focus")));
+        QTRY_VERIFY_WITH_TIMEOUT(workspace->frontmostApplication() &&
+                                     workspace->frontmostApplication()->processIdentifier == pid,
+                                 1000);
+    }
+    QVERIFY(find(workspace->runningApplications(), longTitle));
+
+    // Once the title is gone, the connection is made again; the loss was said once in all.
+    QVERIFY(m_clients.stop(longTitle));
+    QTRY_COMPARE_WITH_TIMEOUT(logged(LogLevel::Info, QStringLiteral("is back")), 1,
+                              int(WaylandWorkspace::kFirstReconnectDelay.count()) * 16);
+    QCOMPARE(logged(LogLevel::Error, QStringLiteral("was lost")), 1);
+    QVERIFY(!find(workspace->runningApplications(), longTitle));
+    QVERIFY(SwayTestClients::command(criteria(QStringLiteral("qv.test.Notes")),
+                                     QStringLiteral("focus")));
+    QTRY_VERIFY_WITH_TIMEOUT(workspace->frontmostApplication() &&
+                                 workspace->frontmostApplication()->processIdentifier == notes,
+                             1000);
 }
 
 void WaylandWorkspaceTest::compositorGoingAwayIsLoggedOnce() {
