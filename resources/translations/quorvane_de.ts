@@ -733,6 +733,10 @@ Möchten Sie die Datei ersetzen?</translation>
         <translation>Die Suche nach Updates ist in diesem Build ausgeschaltet.</translation>
     </message>
     <message>
+        <source>Checking for updates…</source>
+        <translation>Suche nach Updates …</translation>
+    </message>
+    <message>
         <source>Hourly</source>
         <translation>Stündlich</translation>
     </message>
