@@ -161,6 +161,25 @@
     </message>
 </context>
 <context>
+    <name>ExportFailureNotice</name>
+    <message>
+        <source>Export failed</source>
+        <translation>Export fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>Try Again</source>
+        <translation>Erneut versuchen</translation>
+    </message>
+    <message>
+        <source>Dismiss</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>The history could not be exported to “%1”: %2</source>
+        <translation>Der Verlauf konnte nicht nach „%1“ exportiert werden: %2</translation>
+    </message>
+</context>
+<context>
     <name>ExportSaveDialog</name>
     <message>
         <source>%1 already exists.
