@@ -159,6 +159,10 @@
         <source>Re-enable %1</source>
         <translation>%1 wieder aufnehmen</translation>
     </message>
+    <message>
+        <source>Exclusion key of %1</source>
+        <translation>Ausschlussschlüssel von %1</translation>
+    </message>
 </context>
 <context>
     <name>ExportFailureNotice</name>
