@@ -159,6 +159,29 @@
         <source>Re-enable %1</source>
         <translation>%1 wieder aufnehmen</translation>
     </message>
+    <message>
+        <source>Exclusion key of %1</source>
+        <translation>Ausschlussschlüssel von %1</translation>
+    </message>
+</context>
+<context>
+    <name>ExportFailureNotice</name>
+    <message>
+        <source>Export failed</source>
+        <translation>Export fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>Try Again</source>
+        <translation>Erneut versuchen</translation>
+    </message>
+    <message>
+        <source>Dismiss</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>The history could not be exported to “%1”: %2</source>
+        <translation>Der Verlauf konnte nicht nach „%1“ exportiert werden: %2</translation>
+    </message>
 </context>
 <context>
     <name>ExportSaveDialog</name>
@@ -731,6 +754,10 @@ Möchten Sie die Datei ersetzen?</translation>
     <message>
         <source>Update checks are off in this build.</source>
         <translation>Die Suche nach Updates ist in diesem Build ausgeschaltet.</translation>
+    </message>
+    <message>
+        <source>Checking for updates…</source>
+        <translation>Suche nach Updates …</translation>
     </message>
     <message>
         <source>Hourly</source>

@@ -235,7 +235,7 @@ QString defaultFileName(const QDateTime& now, ExportFormat format) {
 }
 
 bool saveExport(const QList<TrackedApp>& panelList, ExportFormat format, const QString& path,
-                const ActivatedTimeFormatter& timeFormatter) {
+                const ActivatedTimeFormatter& timeFormatter, QString* reason) {
     QList<TrackedApp> oldestFirst = panelList;
     std::reverse(oldestFirst.begin(), oldestFirst.end());
     const ExportData data = makeExportData(oldestFirst, format, timeFormatter);
@@ -250,6 +250,9 @@ bool saveExport(const QList<TrackedApp>& panelList, ExportFormat format, const Q
         error = *writeError;
     }
     logError(QStringLiteral("Error saving %1: %2").arg(rawValue(format), error));
+    if (reason != nullptr) {
+        *reason = error;
+    }
     return false;
 }
 

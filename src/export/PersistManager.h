@@ -31,8 +31,9 @@ QString defaultFileName(const QDateTime& now, ExportFormat format);
 
 // Writes the list the panel showed (newest first) to `path`, oldest first, through ExportWriter
 // (a file is replaced only once the new one is complete). On failure logs "Error saving <format>:
-// <description>", leaves any existing file as it was, and returns false.
+// <description>", leaves any existing file as it was, puts the description in `reason` when
+// given one, and returns false.
 bool saveExport(const QList<TrackedApp>& panelList, ExportFormat format, const QString& path,
-                const ActivatedTimeFormatter& timeFormatter);
+                const ActivatedTimeFormatter& timeFormatter, QString* reason = nullptr);
 
 }  // namespace PersistManager

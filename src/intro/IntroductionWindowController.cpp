@@ -1,6 +1,7 @@
 #include "intro/IntroductionWindowController.h"
 
 #include "common/BundleInfo.h"
+#include "common/CloseShortcuts.h"
 #include "common/WindowPlacement.h"
 #include "intro/IntroductionView.h"
 #include "services/PreferenceKeys.h"
@@ -41,6 +42,7 @@ QWidget* IntroductionWindowController::window() {
         m_window->setWindowTitle(tr("Welcome to %1").arg(BundleInfo::applicationName()));
         auto* layout = new QVBoxLayout(m_window);
         layout->setContentsMargins(0, 0, 0, 0);
+        CloseShortcuts::install(m_window, CloseShortcuts::Escape::Closes);
         m_view = nullptr;
     }
     return m_window;

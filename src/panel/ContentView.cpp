@@ -6,6 +6,7 @@
 #include "common/GlassStyles.h"
 #include "common/Symbols.h"
 #include "common/WindowSize.h"
+#include "panel/ExportFailureNotice.h"
 #include "panel/HistoryExporter.h"
 #include "panel/HistoryListModel.h"
 #include "panel/HistoryListView.h"
@@ -82,6 +83,8 @@ ContentView::ContentView(Monitor& monitor, Preferences& preferences, const Clock
     connect(m_updateButton, &QPushButton::clicked, this,
             [this] { run(m_commands.checkForUpdates); });
     layout->addWidget(m_updateButton);
+    m_exportFailure = new ExportFailureNotice(this);
+    layout->addWidget(m_exportFailure);
     layout->addWidget(createFilterBar());
     layout->addWidget(createListArea(), 1);
 
@@ -93,6 +96,21 @@ ContentView::ContentView(Monitor& monitor, Preferences& preferences, const Clock
         // The list as it is now; later changes to the history are not part of the file.
         m_exporter->exportData(m_monitor.publishedProcesses(), format);
     });
+    connect(m_exporter, &HistoryExporter::exportFinished, this,
+            [this](const QString& path, bool saved, const QString& reason) {
+                if (saved) {
+                    m_exportFailure->hide();
+                    return;
+                }
+                m_exportFailure->showFailure(path, reason);
+                // The save dialog took the focus, which closed the panel: it comes back to say
+                // so, where the export was asked for.
+                run(m_commands.showPanel);
+            });
+    connect(m_exportFailure, &ExportFailureNotice::retryRequested, m_exporter,
+            &HistoryExporter::retry);
+    connect(m_exportFailure, &ExportFailureNotice::dismissed, m_exporter,
+            &HistoryExporter::dismissFailure);
 
     // Armed for the moment the next shown time-active text changes, rather than every second:
     // past the first hour that is once a minute.

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class Clock;
+class ExportFailureNotice;
 class HistoryExporter;
 class HistoryListModel;
 class HistoryListView;
@@ -21,11 +22,12 @@ class QTimer;
 class QToolButton;
 
 // The history panel: header (computer image, application name, entry count, menu button), the
-// "Update available" button when an update is known, the filter bar, and the activation history
-// newest first, or an empty-state message. Observes Monitor and the size setting; everything it
-// asks of the rest of the application goes through PanelCommands. Each time it is shown it
-// closes the About and Settings windows, lets the updater check if due, scrolls to the newest
-// entry and keeps the shown time-active texts current, waking only when one of them changes.
+// "Update available" button when an update is known, a notice when an export failed, the filter
+// bar, and the activation history newest first, or an empty-state message. Observes Monitor and the
+// size setting; everything it asks of the rest of the application goes through PanelCommands. Each
+// time it is shown it closes the About and Settings windows, lets the updater check if due, scrolls
+// to the newest entry and keeps the shown time-active texts current, waking only when one of them
+// changes.
 class ContentView : public QWidget {
     Q_OBJECT
 
@@ -43,6 +45,7 @@ public:
     HistoryListView* listView() const { return m_list; }
     HistoryListModel* listModel() const { return m_model; }
     HistoryExporter* exporter() const { return m_exporter; }
+    ExportFailureNotice* exportFailureNotice() const { return m_exportFailure; }
 
 Q_SIGNALS:
     // The panel size setting changed; the window hosting the panel resizes to this content size.
@@ -81,6 +84,7 @@ private:
     QLabel* m_countLabel = nullptr;
     QToolButton* m_menuButton = nullptr;
     QPushButton* m_updateButton = nullptr;
+    ExportFailureNotice* m_exportFailure = nullptr;
     QButtonGroup* m_processTypeGroup = nullptr;
     QCheckBox* m_regularOnly = nullptr;
     QWidget* m_listArea = nullptr;

@@ -22,13 +22,30 @@ QFileDialog* HistoryExporter::exportData(const QList<TrackedApp>& panelList, Exp
     dialog->selectFile(PersistManager::defaultFileName(m_clock.now(), format));
     connect(dialog, &ExportSaveDialog::pathChosen, this,
             [this, panelList, format](const QString& path) {
-                const bool saved =
-                    PersistManager::saveExport(panelList, format, path, m_timeFormatter);
-                Q_EMIT exportFinished(path, saved);
+                write({panelList, format, path});
             });
     dialog->setWindowModality(Qt::NonModal);
     dialog->show();
     dialog->raise();
     dialog->activateWindow();
     return dialog;
+}
+
+void HistoryExporter::retry() {
+    if (m_failed) {
+        const Attempt again = *m_failed;
+        write(again);
+    }
+}
+
+void HistoryExporter::write(const Attempt& attempt) {
+    QString reason;
+    const bool saved = PersistManager::saveExport(attempt.panelList, attempt.format, attempt.path,
+                                                  m_timeFormatter, &reason);
+    if (saved) {
+        m_failed.reset();
+    } else {
+        m_failed = attempt;
+    }
+    Q_EMIT exportFinished(attempt.path, saved, reason);
 }

@@ -16,4 +16,5 @@ struct PanelCommands {
     std::function<void()> terminate;            // quit at once; QCoreApplication::quit when empty
     std::function<void()> checkIfDue;           // silent update check when one is due
     std::function<void()> checkForUpdates;      // user-initiated update check with its dialogs
+    std::function<void()> showPanel;            // bring the panel back on screen
 };

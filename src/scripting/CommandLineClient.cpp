@@ -28,7 +28,17 @@ struct Command {
     QString name;
     QString syntax;
     QString summary;
+    // More for the command's own help: what its argument looks like, examples.
+    QString details = {};
 };
+
+// Where an exclusion key comes from, said once for both commands that take one.
+const QString kExclusionKeyDetails = QStringLiteral(
+    "KEY names the application as Quorvane tracks it:\n"
+    "  - its desktop file ID, for an application that has a desktop entry\n"
+    "    (org.gnome.Nautilus, firefox-esr);\n"
+    "  - otherwise name: followed by the name the panel shows (name:xfce4-panel).\n"
+    "Settings > Excluded shows the key under each excluded application, ready to copy.\n");
 
 const QList<Command>& commands() {
     static const QList<Command> list{
@@ -40,10 +50,17 @@ const QList<Command>& commands() {
         {QStringLiteral("show"), QStringLiteral("show"),
          QStringLiteral("Open the panel of the running instance.")},
         {QStringLiteral("exclude"), QStringLiteral("exclude KEY"),
-         QStringLiteral("Remove an application from monitoring by its exclusion key: its bundle "
-                        "identifier, or name: and its name when it has none.")},
+         QStringLiteral("Remove an application from monitoring by its exclusion key."),
+         kExclusionKeyDetails +
+             QStringLiteral("\nExamples:\n"
+                            "  quorvane exclude firefox-esr        hide Firefox from the history\n"
+                            "  quorvane exclude name:xfce4-panel   hide a program without a "
+                            "desktop entry\n"
+                            "  quorvane include firefox-esr        bring Firefox back\n")},
         {QStringLiteral("include"), QStringLiteral("include KEY"),
-         QStringLiteral("Bring an excluded application back by its exclusion key.")},
+         QStringLiteral("Bring an excluded application back by its exclusion key."),
+         kExclusionKeyDetails + QStringLiteral("\nExample:\n"
+                                               "  quorvane include name:xfce4-panel\n")},
     };
     return list;
 }
@@ -80,8 +97,11 @@ QString topLevelHelp() {
 
 QString commandHelp(const Command& command, const QCommandLineParser& parser) {
     // Qt's own text minus its usage line, which cannot name a subcommand.
-    return QStringLiteral("Usage: quorvane %1\n%2\n").arg(command.syntax, command.summary) %
-           parser.helpText().section(u'\n', 1);
+    QString text = QStringLiteral("Usage: quorvane %1\n%2\n").arg(command.syntax, command.summary);
+    if (!command.details.isEmpty()) {
+        text += u'\n' + command.details;
+    }
+    return text + parser.helpText().section(u'\n', 1);
 }
 
 // "json" → "JSON": the export's own names, matched without regard to case.
@@ -271,7 +291,7 @@ int CommandLineClient::runExclusion(const QString& name, const QStringList& argu
     const Command& command = *findCommand(name);
     QCommandLineParser parser;
     parser.addPositionalArgument(QStringLiteral("KEY"),
-                                 QStringLiteral("The exclusion key, as in the Excluded settings."));
+                                 QStringLiteral("The application's exclusion key (see above)."));
     if (const auto finished = parse(command.name, parser, arguments, true)) {
         return *finished;
     }

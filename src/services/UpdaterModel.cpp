@@ -58,6 +58,10 @@ void UpdaterModel::didNotFindUpdate() {
     setUpdateAvailable(false);
 }
 
+void UpdaterModel::didFailCheck(const UpdateError& error) {
+    Q_EMIT checkFailed(error.userMessage());
+}
+
 void UpdaterModel::setCanCheckForUpdates(bool canCheck) {
     if (canCheck != m_canCheckForUpdates) {
         m_canCheckForUpdates = canCheck;

@@ -46,10 +46,13 @@ public:
 
     void didFindValidUpdate(const AppcastItem& item) override;
     void didNotFindUpdate() override;
+    void didFailCheck(const UpdateError& error) override;
 
 Q_SIGNALS:
     void canCheckForUpdatesChanged(bool canCheck);
     void isUpdateAvailableChanged(bool available);
+    // A check ended without an answer; the message is the sentence a user reads.
+    void checkFailed(const QString& message);
 
 private:
     void setCanCheckForUpdates(bool canCheck);

@@ -7,7 +7,9 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace {
 // Takes the row out of the form; the widget itself lives on.
@@ -76,7 +78,27 @@ QWidget* ExcludedSettingsView::makeRow(const ExcludedEntry& entry) {
     layout->addWidget(iconLabel);
 
     auto* name = new ElidedLabel(entry.name, row);
-    layout->addWidget(name, 1);
+    // The key, for `quorvane exclude` and `include`: a read-only field, so a long key neither
+    // widens the window nor is lost (it scrolls), and it can be selected and copied.
+    auto* key = new QLineEdit(entry.stableKey, row);
+    key->setObjectName(QLatin1String(kKeyFieldName));
+    key->setReadOnly(true);
+    key->setFrame(false);
+    key->setCursorPosition(0);
+    key->setToolTip(entry.stableKey.toHtmlEscaped());
+    key->setAccessibleName(tr("Exclusion key of %1").arg(entry.name.simplified()));
+    QFont smaller = key->font();
+    smaller.setPointSizeF(smaller.pointSizeF() * 0.85);
+    key->setFont(smaller);
+    QPalette secondary = key->palette();
+    secondary.setColor(QPalette::Base, Qt::transparent);
+    secondary.setColor(QPalette::Text, secondary.color(QPalette::PlaceholderText));
+    key->setPalette(secondary);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(0);
+    texts->addWidget(name);
+    texts->addWidget(key);
+    layout->addLayout(texts, 1);
 
     auto* reEnable = new QPushButton(tr("Re-enable"), row);
     reEnable->setAutoDefault(false);

@@ -12,7 +12,8 @@
 class QFormLayout;
 class QLabel;
 
-// The Excluded tab: the processes taken out of the history, oldest exclusion first, each with a
+// The Excluded tab: the processes taken out of the history, oldest exclusion first, each with its
+// exclusion key below its name (selectable, as the command line takes it) and a
 // "Re-enable" button that hands the entry to onInclude. It holds no list of its own: its owner
 // passes every new list in, and rows keep their identity (and focus) by stable key while other
 // entries come and go.
@@ -25,6 +26,7 @@ public:
     using IconLookup = std::function<QIcon(const QString& stableKey)>;
 
     static constexpr int kIconSize = 22;
+    static constexpr const char* kKeyFieldName = "exclusionKey";
 
     ExcludedSettingsView(IconLookup iconLookup, IncludeAction onInclude, QWidget* parent = nullptr);
 

@@ -9,6 +9,11 @@
 
 #include <QEvent>
 #include <QLabel>
+#include <QScreen>
+#include <QStyleOptionTabWidgetFrame>
+#include <QTabBar>
+
+#include <algorithm>
 
 namespace {
 QWidget* noUpdatesYet() {
@@ -22,8 +27,6 @@ QWidget* noUpdatesYet() {
 
 SettingsView::SettingsView(Monitor& monitor, Preferences& preferences, Parts parts, QWidget* parent)
     : QTabWidget(parent) {
-    setFixedWidth(kWidth);
-
     m_general = new GenericSettingsView(monitor, preferences, std::move(parts.showIntroduction));
     addPane(SettingsTab::General, m_general);
 
@@ -68,9 +71,17 @@ void SettingsView::followCurrentTab() {
 
 bool SettingsView::event(QEvent* event) {
     const bool handled = QTabWidget::event(event);
-    if (event->type() == QEvent::LayoutRequest) {
-        // A pane's height moved: QTabWidget lays its pages out but tells no one above it.
-        updateGeometry();
+    switch (event->type()) {
+        case QEvent::LayoutRequest:
+            // A pane's height moved: QTabWidget lays its pages out but tells no one above it.
+        case QEvent::FontChange:
+        case QEvent::StyleChange:
+        case QEvent::LanguageChange:
+            // The labels' width moved with the font or the language.
+            updateGeometry();
+            break;
+        default:
+            break;
     }
     return handled;
 }
@@ -78,7 +89,23 @@ bool SettingsView::event(QEvent* event) {
 QSize SettingsView::sizeHint() const {
     // QTabWidget's own hint is that of its tallest page. The minimum counts only the page shown
     // (the others' heights are ignored) and the pane's minimum is its full height.
-    return {kWidth, minimumSizeHint().height()};
+    return {widthForWholeTabs(), minimumSizeHint().height()};
+}
+
+int SettingsView::widthForWholeTabs() const {
+    // The tab bar's own hint is every tab side by side at full length; the style decides how far
+    // in from the frame's edge the bar starts, and the same is left free at the other end.
+    QStyleOptionTabWidgetFrame frame;
+    initStyleOption(&frame);
+    frame.tabBarSize = tabBar()->sizeHint();
+    frame.rect = QRect(QPoint(0, 0), QSize(frame.tabBarSize.width(), height()));
+    const int inset =
+        std::max(0, style()->subElementRect(QStyle::SE_TabWidgetTabBar, &frame, this).left());
+    int width = std::max(kMinimumWidth, frame.tabBarSize.width() + 2 * inset);
+    if (const QScreen* shownOn = screen()) {
+        width = std::min(width, shownOn->availableGeometry().width());
+    }
+    return width;
 }
 
 void SettingsView::showEvent(QShowEvent* event) {

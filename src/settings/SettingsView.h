@@ -22,14 +22,15 @@ struct SettingsViewParts {
     std::function<void()> showIntroduction;
 };
 
-// The settings window's content: the General, Excluded, Update and Donation tabs, 400 wide and
-// as tall as the tab shown. It always starts on General (the tab is never stored), and raises
-// and activates its window each time it appears.
+// The settings window's content: the General, Excluded, Update and Donation tabs, as tall as the
+// tab shown and 400 wide, or wider where the tabs' labels need it in the current language and
+// font (never wider than the screen). It always starts on General (the tab is never stored), and
+// raises and activates its window each time it appears.
 class SettingsView : public QTabWidget {
     Q_OBJECT
 
 public:
-    static constexpr int kWidth = 400;
+    static constexpr int kMinimumWidth = 400;
 
     using Parts = SettingsViewParts;
 
@@ -51,6 +52,8 @@ private:
     void addPane(SettingsTab tab, SettingsPane* pane);
     // Only the shown tab counts towards the height, so the window follows it.
     void followCurrentTab();
+    // The width at which every tab's label shows whole, without scroll arrows.
+    int widthForWholeTabs() const;
 
     GenericSettingsView* m_general;
     ExcludedSettingsView* m_excluded;

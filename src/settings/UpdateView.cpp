@@ -19,6 +19,14 @@ UpdateView::UpdateView(UpdaterModel& model, QWidget* parent) : QWidget(parent), 
     auto* section = new QGroupBox(tr("Software Update"), this);
     auto* form = new QFormLayout(section);
 
+    // The reason comes first, so it is read before the controls it disables.
+    m_checksOffNote = new QLabel(tr("Update checks are off in this build."), section);
+    m_checksOffNote->setTextFormat(Qt::PlainText);
+    m_checksOffNote->setWordWrap(true);
+    m_checksOffNote->setForegroundRole(QPalette::PlaceholderText);
+    m_checksOffNote->setVisible(!hasFeed());
+    form->addRow(m_checksOffNote);
+
     m_automaticChecksSwitch = new QCheckBox(tr("Automatically check for updates"), section);
     form->addRow(m_automaticChecksSwitch);
     m_automaticDownloadsSwitch = new QCheckBox(tr("Automatically download updates"), section);
@@ -28,10 +36,10 @@ UpdateView::UpdateView(UpdaterModel& model, QWidget* parent) : QWidget(parent), 
     for (const IntervalChoice& choice : kIntervals) {
         m_intervalPicker->addItem(tr(choice.label), choice.seconds);
     }
-    auto* intervalLabel = new QLabel(tr("Check interval"), section);
-    intervalLabel->setBuddy(m_intervalPicker);
+    m_intervalLabel = new QLabel(tr("Check interval"), section);
+    m_intervalLabel->setBuddy(m_intervalPicker);
     m_intervalPicker->setAccessibleName(tr("Check interval"));
-    form->addRow(intervalLabel, m_intervalPicker);
+    form->addRow(m_intervalLabel, m_intervalPicker);
 
     m_checkButton = new QPushButton(tr("Check for Updates…"), section);
     glassButtonStyle(m_checkButton);
@@ -40,13 +48,12 @@ UpdateView::UpdateView(UpdaterModel& model, QWidget* parent) : QWidget(parent), 
     buttonRow->addStretch();
     form->addRow(buttonRow);
 
-    m_checksOffNote = new QLabel(tr("Update checks are off in this build."), section);
-    m_checksOffNote->setTextFormat(Qt::PlainText);
-    m_checksOffNote->setWordWrap(true);
-    m_checksOffNote->setForegroundRole(QPalette::PlaceholderText);
-    const Updater* updater = m_model.updater();
-    m_checksOffNote->setVisible(updater == nullptr || updater->configuration().feedUrl.isEmpty());
-    form->addRow(m_checksOffNote);
+    m_checkStatus = new QLabel(section);
+    m_checkStatus->setTextFormat(Qt::PlainText);
+    m_checkStatus->setWordWrap(true);
+    m_checkStatus->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_checkStatus->hide();
+    form->addRow(m_checkStatus);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(section);
@@ -56,9 +63,15 @@ UpdateView::UpdateView(UpdaterModel& model, QWidget* parent) : QWidget(parent), 
     connect(m_automaticDownloadsSwitch, &QCheckBox::toggled, this,
             &UpdateView::setAutomaticDownloads);
     connect(m_intervalPicker, &QComboBox::activated, this, &UpdateView::setCheckInterval);
-    connect(m_checkButton, &QPushButton::clicked, &m_model, &UpdaterModel::checkForUpdates);
+    connect(m_checkButton, &QPushButton::clicked, this, &UpdateView::startCheck);
     connect(&m_model, &UpdaterModel::canCheckForUpdatesChanged, m_checkButton,
             &QWidget::setEnabled);
+    connect(&m_model, &UpdaterModel::checkFailed, this, &UpdateView::showCheckOutcome);
+    connect(&m_model, &UpdaterModel::canCheckForUpdatesChanged, this, [this](bool canCheck) {
+        if (canCheck) {
+            showCheckOutcome({});
+        }
+    });
 
     // The starting copy, until the tab appears and reads the updater's own values.
     m_automaticChecksSwitch->setChecked(m_automaticChecks);
@@ -118,7 +131,39 @@ void UpdateView::setCheckInterval(int index) {
     }
 }
 
+bool UpdateView::hasFeed() const {
+    const Updater* updater = m_model.updater();
+    return updater != nullptr && !updater->configuration().feedUrl.isEmpty();
+}
+
+void UpdateView::startCheck() {
+    m_checkPending = true;
+    m_checkStatus->setText(tr("Checking for updates…"));
+    m_checkStatus->setForegroundRole(QPalette::PlaceholderText);
+    m_checkStatus->show();
+    m_model.checkForUpdates();
+}
+
+void UpdateView::showCheckOutcome(const QString& failure) {
+    // Only the end of the check started here; a silent check in the background says nothing.
+    if (!m_checkPending) {
+        return;
+    }
+    m_checkPending = false;
+    if (failure.isEmpty()) {
+        // The answer is in the updater's own dialog.
+        m_checkStatus->hide();
+        return;
+    }
+    m_checkStatus->setText(failure);
+    m_checkStatus->setForegroundRole(QPalette::WindowText);
+}
+
 void UpdateView::updateEnabledStates() {
-    m_automaticDownloadsSwitch->setEnabled(m_automaticChecks);
-    m_intervalPicker->setEnabled(m_automaticChecks);
+    // Without a feed nothing here has any effect, so nothing is offered.
+    const bool feed = hasFeed();
+    m_automaticChecksSwitch->setEnabled(feed);
+    m_automaticDownloadsSwitch->setEnabled(feed && m_automaticChecks);
+    m_intervalPicker->setEnabled(feed && m_automaticChecks);
+    m_intervalLabel->setEnabled(m_intervalPicker->isEnabled());
 }

@@ -12,7 +12,8 @@ class UpdaterModel;
 // button that checks at once. The controls hold a copy of the updater's settings, read each
 // time the tab appears and written back on every change the user makes; an interval that is
 // none of the four offered shows no choice and is left as it is. Without a feed address in the
-// build the tab says that checks are off.
+// build every control is disabled and the tab says why. A check started here says in the tab
+// that it runs, and why it failed if it does.
 class UpdateView : public QWidget {
     Q_OBJECT
 
@@ -41,6 +42,9 @@ private:
     void setAutomaticDownloads(bool on);
     void setCheckInterval(int index);
     void updateEnabledStates();
+    bool hasFeed() const;
+    void startCheck();
+    void showCheckOutcome(const QString& failure);
 
     UpdaterModel& m_model;
     // The view's copy of the updater's settings.
@@ -51,6 +55,10 @@ private:
     QCheckBox* m_automaticChecksSwitch;
     QCheckBox* m_automaticDownloadsSwitch;
     QComboBox* m_intervalPicker;
+    QLabel* m_intervalLabel;
     QPushButton* m_checkButton;
     QLabel* m_checksOffNote;
+    QLabel* m_checkStatus;
+    // A check this tab started and whose end it has not shown yet.
+    bool m_checkPending = false;
 };

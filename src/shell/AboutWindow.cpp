@@ -1,5 +1,6 @@
 #include "shell/AboutWindow.h"
 
+#include "common/CloseShortcuts.h"
 #include "settings/AboutView.h"
 
 #include <QVBoxLayout>
@@ -13,4 +14,5 @@ AboutWindow::AboutWindow(Workspace& workspace, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new AboutView(workspace, this));
+    CloseShortcuts::install(this, CloseShortcuts::Escape::Closes);
 }

@@ -217,6 +217,7 @@ ContentView* QuorvaneApp::createPanelContent() {
     panelCommands.terminate = [this] { m_commands.terminate(); };
     panelCommands.checkIfDue = [this] { m_updaterModel->checkIfDue(); };
     panelCommands.checkForUpdates = [this] { m_updaterModel->checkForUpdates(); };
+    panelCommands.showPanel = [this] { showPanel(); };
     content->setCommands(panelCommands);
     content->setUpdateAvailable(m_updaterModel->isUpdateAvailable());
     connect(m_updaterModel.get(), &UpdaterModel::isUpdateAvailableChanged, content,

@@ -1,5 +1,7 @@
 #include "shell/SettingsWindow.h"
 
+#include "common/CloseShortcuts.h"
+
 #include <QVBoxLayout>
 
 SettingsWindow::SettingsWindow(QWidget* content, QWidget* parent) : QWidget(parent, Qt::Window) {
@@ -11,4 +13,6 @@ SettingsWindow::SettingsWindow(QWidget* content, QWidget* parent) : QWidget(pare
     layout->addWidget(content);
     // The window follows its content's size.
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    // Escape is left to the controls: a user editing a setting expects it to cancel that edit.
+    CloseShortcuts::install(this, CloseShortcuts::Escape::KeepsOpen);
 }

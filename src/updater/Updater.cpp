@@ -154,6 +154,7 @@ void Updater::onFeedFinished(Mode mode, const std::optional<UpdateError>& transf
     m_feed.clear();
     if (error) {
         qCInfo(lcUpdater) << "update check failed:" << error->logText();
+        m_delegate->didFailCheck(*error);
         setBusy(false);
         if (mode == Mode::UserInitiated) {
             m_userDriver->showError(error->userMessage());

@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -36,6 +37,16 @@ struct UpdaterFixture : UpdaterDelegate {
 
     void didFindValidUpdate(const AppcastItem& item) override { found.append(item.version); }
     void didNotFindUpdate() override { ++notFound; }
+    void didFailCheck(const UpdateError& error) override { failed.append(error.kind); }
+
+    // An https address on loopback where nothing listens any more: as if there were no network.
+    static QUrl unreachableFeedUrl() {
+        QTcpServer closed;
+        if (!closed.listen(QHostAddress::LocalHost)) {
+            qFatal("no loopback port");
+        }
+        return QUrl(u"https://127.0.0.1:%1/appcast.xml"_qs.arg(closed.serverPort()));
+    }
 
     Updater::Configuration configuration() {
         Updater::Configuration configuration;
@@ -106,5 +117,6 @@ struct UpdaterFixture : UpdaterDelegate {
     RecordingUserDriver::Log shown;
     QStringList found;
     int notFound = 0;
+    QList<UpdateError::Kind> failed;
     QStringList revealed;
 };

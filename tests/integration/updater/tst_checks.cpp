@@ -113,6 +113,12 @@ private Q_SLOTS:
                })
             << u"The update server could not provide the update information right now. Try "
                "again later."_qs;
+        QTest::newRow("no network")
+            << Configure([](UpdaterFixture&, Updater::Configuration& configuration) {
+                   configuration.feedUrl = UpdaterFixture::unreachableFeedUrl();
+               })
+            << u"The update server could not be reached. Check your network connection and try "
+               "again."_qs;
     }
 
     void failuresAreShownInWordsAndChangeNothing() {
@@ -125,6 +131,7 @@ private Q_SLOTS:
 
         QVERIFY(UpdaterFixture::runToEnd(*updater, [&] { updater->checkForUpdates(); }));
         QCOMPARE(fixture.shown.errors, QStringList{message});
+        QCOMPARE(fixture.failed.size(), 1);
         QVERIFY(fixture.found.isEmpty());
         QCOMPARE(fixture.notFound, 0);
         QCOMPARE(fixture.shown.upToDate, 0);

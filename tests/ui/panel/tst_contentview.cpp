@@ -4,6 +4,7 @@
 #include "common/BundleInfo.h"
 #include "common/WindowSize.h"
 #include "panel/ContentView.h"
+#include "panel/ExportFailureNotice.h"
 #include "panel/HistoryExporter.h"
 #include "panel/HistoryListModel.h"
 #include "panel/HistoryListView.h"
@@ -18,6 +19,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -40,6 +42,15 @@ QAbstractButton* buttonNamed(const QWidget& parent, const QString& text) {
     for (QAbstractButton* button : parent.findChildren<QAbstractButton*>()) {
         if (button->text() == text) {
             return button;
+        }
+    }
+    return nullptr;
+}
+
+QFileDialog* shownSaveDialog() {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* found = qobject_cast<QFileDialog*>(widget); found && found->isVisible()) {
+            return found;
         }
     }
     return nullptr;
@@ -401,12 +412,7 @@ private Q_SLOTS:
         ContentView view(monitor, fixture.preferences, fixture.clock);
         view.show();
         actionNamed(view.panelMenu()->exportMenu(), QStringLiteral("CSV"))->trigger();
-        QFileDialog* dialog = nullptr;
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (auto* found = qobject_cast<QFileDialog*>(widget); found && found->isVisible()) {
-                dialog = found;
-            }
-        }
+        QFileDialog* dialog = shownSaveDialog();
         QVERIFY(dialog);
         QVERIFY(!dialog->isModal());
         QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptSave);
@@ -429,6 +435,63 @@ private Q_SLOTS:
         QCOMPARE(finished.size(), 1);
         QCOMPARE(finished.first().first().toString(), path);
         QVERIFY(!QFile::exists(fixture.folder.filePath(QStringLiteral("saved.txt"))));
+        QCOMPARE(contents(path), QByteArray("Name,Activated,Bundle Identifier\n"
+                                            "\"A\",\"8:00:00" NNBSP "AM\",\"org.example.a\"\n"
+                                            "\"B\",\"9:00:00" NNBSP "AM\",\"org.example.b\"\n"));
+    }
+
+    // A write that fails (here the chosen folder is a regular file: refused even for root)
+    // brings the panel back with the file and the system's reason; Try Again writes the same
+    // list to the same file once the cause is gone, without the dialog.
+    void failedExportIsShownAndRetriedWithOneClick() {
+        PanelFixture fixture;
+        Monitor& monitor =
+            fixture.start({PanelFixture::app(10, "a", 8), PanelFixture::app(11, "b", 9)});
+        ContentView view(monitor, fixture.preferences, fixture.clock);
+        int panelShown = 0;
+        PanelCommands commands;
+        commands.showPanel = [&panelShown] { ++panelShown; };
+        view.setCommands(commands);
+        view.show();
+        ExportFailureNotice* notice = view.exportFailureNotice();
+        QVERIFY(!notice->isVisible());
+
+        // Chosen in a folder that becomes a regular file before the write.
+        const QString folder = fixture.folder.filePath(QStringLiteral("Exports"));
+        QVERIFY(QDir().mkdir(folder));
+        const QString path = folder + QStringLiteral("/history.csv");
+        actionNamed(view.panelMenu()->exportMenu(), QStringLiteral("CSV"))->trigger();
+        QFileDialog* dialog = shownSaveDialog();
+        QVERIFY(dialog);
+        dialog->selectFile(path);
+        QVERIFY(QDir().rmdir(folder));
+        QVERIFY(QFile(folder).open(QIODevice::WriteOnly));
+        static_cast<QDialog*>(dialog)->accept();
+
+        QVERIFY(notice->isVisible());
+        QCOMPARE(panelShown, 1);
+        QCOMPARE(notice->message(),
+                 QStringLiteral("The history could not be exported to “history.csv”: Not a "
+                                "directory"));
+        QCOMPARE(m_log->messages.size(), 1);
+        QVERIFY(shownSaveDialog() == nullptr);
+
+        // Still failing: said again, nothing written.
+        QSignalSpy finished(view.exporter(), &HistoryExporter::exportFinished);
+        notice->retryButton()->click();
+        QCOMPARE(finished.size(), 1);
+        QVERIFY(notice->isVisible());
+
+        // The list changing in the meantime does not change what is retried.
+        fixture.workspace.launch(PanelFixture::app(12, "c", 10));
+        fixture.settle();
+        QVERIFY(QFile::remove(folder));
+        QVERIFY(QDir().mkdir(folder));
+        notice->retryButton()->click();
+        QCOMPARE(finished.size(), 2);
+        QCOMPARE(finished.last().at(1).toBool(), true);
+        QVERIFY(!notice->isVisible());
+        QVERIFY(!view.exporter()->canRetry());
         QCOMPARE(contents(path), QByteArray("Name,Activated,Bundle Identifier\n"
                                             "\"A\",\"8:00:00" NNBSP "AM\",\"org.example.a\"\n"
                                             "\"B\",\"9:00:00" NNBSP "AM\",\"org.example.b\"\n"));

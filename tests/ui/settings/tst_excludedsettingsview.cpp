@@ -4,7 +4,9 @@
 #include "settings/ExcludedSettingsView.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 namespace {
@@ -40,18 +42,23 @@ private Q_SLOTS:
     void listsEntriesInOrder_data() {
         QTest::addColumn<QList<ExcludedEntry>>("entries");
         QTest::addColumn<QStringList>("names");
-        QTest::newRow("none") << QList<ExcludedEntry>{} << QStringList{};
-        QTest::newRow("one") << QList<ExcludedEntry>{{"org.example.a", "A"}} << QStringList{"A"};
+        QTest::addColumn<QStringList>("keys");
+        QTest::newRow("none") << QList<ExcludedEntry>{} << QStringList{} << QStringList{};
+        QTest::newRow("one") << QList<ExcludedEntry>{{"org.example.a", "A"}} << QStringList{"A"}
+                             << QStringList{"org.example.a"};
         QTest::newRow("several") << QList<ExcludedEntry>{{"org.example.c", "C"},
                                                          {"name:kernel", "kernel"},
                                                          {"org.example.a", "A"}}
-                                 << QStringList{"C", "kernel", "A"};
+                                 << QStringList{"C", "kernel", "A"}
+                                 << QStringList{"org.example.c", "name:kernel", "org.example.a"};
     }
     void listsEntriesInOrder() {
         QFETCH(QList<ExcludedEntry>, entries);
         QFETCH(QStringList, names);
+        QFETCH(QStringList, keys);
         view->setEntries(entries);
         QCOMPARE(shownNames(), names);
+        QCOMPARE(shownKeys(), keys);
         QCOMPARE(emptyText()->isVisible(), entries.isEmpty());
         QCOMPARE(reEnableButtons().size(), entries.size());
     }
@@ -98,6 +105,26 @@ private Q_SLOTS:
         QVERIFY(icons.at(1)->pixmap().toImage().pixelColor(11, 11) != QColor(Qt::red));
     }
 
+    // The key can be selected and copied, for the command line, but not changed; a key too long
+    // for the row neither widens the pane nor is cut off for good.
+    void theKeyIsSelectableAndALongOneFitsTheRow() {
+        const QString longKey = u"name:"_qs + QString(u"long-process-name-"_qs).repeated(12);
+        view->setEntries({{longKey, "Long"}, {"name:xfce4-panel", "xfce4-panel"}});
+        const QList<QLineEdit*> keys = SettingsFixture::shownTopToBottom<QLineEdit>(view.get());
+        QCOMPARE(keys.size(), 2);
+        QLineEdit* panel = keys.at(1);
+        QVERIFY(panel->isReadOnly());
+        QVERIFY(panel->focusPolicy() != Qt::NoFocus);
+        panel->selectAll();
+        QCOMPARE(panel->selectedText(), u"name:xfce4-panel"_qs);
+        QTest::keyClicks(panel, u"x"_qs);
+        QCOMPARE(panel->text(), u"name:xfce4-panel"_qs);
+        QCOMPARE(keys.at(0)->text(), longKey);
+        QVERIFY(keys.at(0)->mapTo(view.get(), keys.at(0)->rect().topRight()).x() <
+                view->viewport()->width());
+        QCOMPARE(view->horizontalScrollBar()->maximum(), 0);
+    }
+
     void aLongNameIsCutToOneLineAndTheButtonStaysAtTheEnd() {
         const QString longName = QString(u"Very Long Application Name "_qs).repeated(8);
         view->setEntries({{"org.example.long", longName}, {"org.example.b", "B"}});
@@ -125,6 +152,13 @@ private:
         qFatal("no empty-state text");
     }
     QStringList shownNames() const { return SettingsFixture::shownNames(view.get()); }
+    QStringList shownKeys() const {
+        QStringList keys;
+        for (const QLineEdit* key : SettingsFixture::shownTopToBottom<QLineEdit>(view.get())) {
+            keys.append(key->text());
+        }
+        return keys;
+    }
     QList<QPushButton*> reEnableButtons() const {
         return SettingsFixture::shownTopToBottom<QPushButton>(view.get());
     }

@@ -1,6 +1,7 @@
 #include "SettingsFixture.h"
 
 #include "common/BundleInfo.h"
+#include "common/Translations.h"
 #include "common/WebAddresses.h"
 #include "settings/AboutView.h"
 #include "settings/ElidedLabel.h"
@@ -8,6 +9,7 @@
 #include "settings/SettingsView.h"
 #include "shell/SettingsWindow.h"
 
+#include <QApplication>
 #include <QDate>
 #include <QLabel>
 #include <QPushButton>
@@ -15,6 +17,8 @@
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTest>
+#include <QToolButton>
+#include <QTranslator>
 
 using BundleValues = QHash<QString, QString>;
 
@@ -93,6 +97,51 @@ private Q_SLOTS:
         QVERIFY2(heights.at(1) < heights.at(0), qPrintable(QString::number(heights.at(1))));
         view.setCurrentIndex(0);
         QTRY_COMPARE(window->height(), heights.at(0));
+    }
+
+    // Longer labels (German) or a larger font widen the window until every tab's label shows
+    // whole, with no scroll arrows; a font too large for any screen stops at the screen's edge.
+    void widensForWholeTabLabels_data() {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<qreal>("fontScale");
+        QTest::newRow("German") << u"de_DE"_qs << 1.0;
+        QTest::newRow("English, larger font") << u"en_US"_qs << 1.6;
+        QTest::newRow("German, font larger than the screen") << u"de_DE"_qs << 5.0;
+    }
+    void widensForWholeTabLabels() {
+        QFETCH(QString, locale);
+        QFETCH(qreal, fontScale);
+        QVERIFY(Translations::install(*qApp, QLocale(locale)));
+        const QFont original = QApplication::font();
+        QFont larger = original;
+        larger.setPointSizeF(original.pointSizeF() * fontScale);
+        QApplication::setFont(larger);
+        const auto restore = qScopeGuard([&original] {
+            QApplication::setFont(original);
+            qDeleteAll(qApp->findChildren<QTranslator*>(Qt::FindDirectChildrenOnly));
+        });
+
+        SettingsView& view = open();
+        if (locale.startsWith(u"de"_qs)) {
+            QCOMPARE(view.tabText(1), u"Ausgeschlossen"_qs);
+        }
+        const int screenWidth = window->screen()->availableGeometry().width();
+        QTabBar* tabs = view.tabBar();
+        const int wholeTabs = tabs->sizeHint().width();
+        QVERIFY(window->width() <= screenWidth);
+        QVERIFY(window->width() > SettingsView::kMinimumWidth || window->width() == screenWidth);
+        if (wholeTabs < screenWidth) {
+            QTRY_VERIFY2(tabs->width() >= wholeTabs,
+                         qPrintable(u"%1 for %2"_qs.arg(tabs->width()).arg(wholeTabs)));
+            for (const QToolButton* arrow : tabs->findChildren<QToolButton*>()) {
+                QVERIFY(!arrow->isVisible());
+            }
+            for (int index = 0; index < view.count(); ++index) {
+                QVERIFY(tabs->rect().contains(tabs->tabRect(index)));
+            }
+        } else {
+            QCOMPARE(window->width(), screenWidth);
+        }
     }
 
     void tallContentScrollsUnderTheCeiling() {

@@ -10,12 +10,17 @@
 #include <QTest>
 
 namespace {
+// Where the build's feed address leads.
+enum class Feed { Served, None, Unreachable };
+
 struct ViewFixture {
-    explicit ViewFixture(bool withFeed = true) {
+    explicit ViewFixture(Feed feed = Feed::Served) {
         UpdaterModel::Setup setup;
         setup.configuration = fixture.configuration();
-        if (!withFeed) {
+        if (feed == Feed::None) {
             setup.configuration.feedUrl = QUrl();
+        } else if (feed == Feed::Unreachable) {
+            setup.configuration.feedUrl = UpdaterFixture::unreachableFeedUrl();
         }
         setup.createUserDriver = [this] {
             return std::make_unique<RecordingUserDriver>(fixture.shown);
@@ -39,6 +44,15 @@ struct ViewFixture {
     QComboBox* interval = nullptr;
     QPushButton* checkButton = nullptr;
 };
+
+bool showsLabel(const QWidget& view, const QString& text) {
+    for (const QLabel* label : view.findChildren<QLabel*>()) {
+        if (label->text() == text && label->isVisible()) {
+            return true;
+        }
+    }
+    return false;
+}
 }  // namespace
 
 class UpdateViewTest : public QObject {
@@ -128,18 +142,33 @@ private Q_SLOTS:
         QVERIFY(!f.checkButton->isEnabled());
         QTRY_VERIFY(f.checkButton->isEnabled());
         QCOMPARE(f.fixture.shown.upToDate, 1);
+        // The answer is the updater's dialog; the tab no longer says it is checking.
+        QVERIFY(!showsLabel(*f.view, u"Checking for updates\u2026"_qs));
     }
 
     void withoutAFeedChecksAreOff() {
-        ViewFixture f(false);
+        ViewFixture f(Feed::None);
         f.view->show();
+        // Nothing to switch while nothing can be checked: every control is off, with the reason.
         QVERIFY(!f.checkButton->isEnabled());
-        bool noteShown = false;
-        for (QLabel* label : f.view->findChildren<QLabel*>()) {
-            noteShown |=
-                label->text() == u"Update checks are off in this build."_qs && label->isVisible();
-        }
-        QVERIFY(noteShown);
+        QVERIFY(!f.automaticChecks->isEnabled());
+        QVERIFY(!f.automaticDownloads->isEnabled());
+        QVERIFY(!f.interval->isEnabled());
+        QVERIFY(showsLabel(*f.view, u"Update checks are off in this build."_qs));
+    }
+
+    void aCheckStartedHereSaysInTheTabWhyItFailed() {
+        ViewFixture f(Feed::Unreachable);
+        f.view->show();
+        QVERIFY(f.checkButton->isEnabled());
+        f.checkButton->click();
+        QVERIFY(showsLabel(*f.view, u"Checking for updates\u2026"_qs));
+        QTRY_VERIFY(f.checkButton->isEnabled());
+        const QString unreachable =
+            u"The update server could not be reached. Check your network connection and try "
+            "again."_qs;
+        QVERIFY(showsLabel(*f.view, unreachable));
+        QCOMPARE(f.fixture.shown.errors, QStringList{unreachable});
     }
 };
 

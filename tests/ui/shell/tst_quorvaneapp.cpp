@@ -3,6 +3,7 @@
 #include "FakeWorkspace.h"
 #include "ManualClock.h"
 #include "RecordingStatusItem.h"
+#include "intro/IntroductionWindowController.h"
 #include "panel/ContentView.h"
 #include "services/PreferenceKeys.h"
 #include "services/Preferences.h"
@@ -13,6 +14,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QPointer>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
@@ -249,6 +251,46 @@ private Q_SLOTS:
         QCOMPARE(panel->size(), QSize(400, 720));
         panel->show();
         QTRY_VERIFY(about.isNull() && settings.isNull());
+    }
+
+    // The desktop's keys for closing a window, pressed where the focus is in each window the
+    // user can open: Ctrl+W closes them all, Escape all but Settings.
+    void closeKeys_data() {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QKeyCombination>("key");
+        QTest::addColumn<bool>("closes");
+        const QKeyCombination escape(Qt::Key_Escape);
+        const QKeyCombination ctrlW(Qt::ControlModifier, Qt::Key_W);
+        QTest::newRow("About, Escape") << u"about"_qs << escape << true;
+        QTest::newRow("About, Ctrl+W") << u"about"_qs << ctrlW << true;
+        QTest::newRow("tour, Escape") << u"tour"_qs << escape << true;
+        QTest::newRow("tour, Ctrl+W") << u"tour"_qs << ctrlW << true;
+        QTest::newRow("Settings, Escape") << u"settings"_qs << escape << false;
+        QTest::newRow("Settings, Ctrl+W") << u"settings"_qs << ctrlW << true;
+    }
+    void closeKeys() {
+        QFETCH(QString, window);
+        QFETCH(QKeyCombination, key);
+        QFETCH(bool, closes);
+        QuorvaneApp app(testParts());
+        QPointer<QWidget> opened;
+        if (window == u"tour"_qs) {
+            app.introduction().show();
+            opened = app.introduction().window();
+        } else {
+            app.openWindow(window);
+            opened = app.window(window);
+        }
+        QVERIFY(opened);
+        opened->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(opened));
+        QWidget* focus = opened->focusWidget() != nullptr ? opened->focusWidget() : opened.data();
+        QTest::keyClick(focus, key.key(), key.keyboardModifiers());
+        if (closes) {
+            QTRY_VERIFY(opened.isNull() || !opened->isVisible());
+        } else {
+            QVERIFY(opened && opened->isVisible());
+        }
     }
 
     void settingsWriteAndFollowPreferences() {

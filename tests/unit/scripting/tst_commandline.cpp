@@ -106,6 +106,22 @@ private Q_SLOTS:
                            "Print the name of the application in front.\n\nOptions:\n")));
         QVERIFY(frontHelp.out.contains(QStringLiteral("--escape <mode>")));
 
+        // Where a key comes from, and the command at work, before the options.
+        const Outcome excludeHelp = run({QStringLiteral("exclude"), QStringLiteral("--help")});
+        QCOMPARE(excludeHelp.exitCode, int(CommandLineClient::Done));
+        QVERIFY2(excludeHelp.out.startsWith(
+                     QStringLiteral("Usage: quorvane exclude KEY\n"
+                                    "Remove an application from monitoring by its exclusion "
+                                    "key.\n\nKEY names the application as Quorvane tracks it:\n")),
+                 qPrintable(excludeHelp.out));
+        for (const char* line :
+             {"\nSettings > Excluded shows the key under each excluded application",
+              "\nExamples:\n  quorvane exclude firefox-esr ",
+              "\n  quorvane exclude name:xfce4-panel ", "\nArguments:\n  KEY "}) {
+            QVERIFY2(excludeHelp.out.contains(QLatin1String(line)), line);
+        }
+        QVERIFY(excludeHelp.out.indexOf(u"Examples:"_qs) < excludeHelp.out.indexOf(u"Options:"_qs));
+
         const Outcome version = run({QStringLiteral("--version")});
         QCOMPARE(version.exitCode, int(CommandLineClient::Done));
         QVERIFY2(version.out.startsWith(QStringLiteral("Quorvane ")) &&
