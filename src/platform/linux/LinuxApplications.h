@@ -89,7 +89,8 @@ public:
 
     static constexpr std::chrono::milliseconds kRescanInterval{5000};
     static constexpr std::chrono::milliseconds kMinRescanGap{100};
-    static constexpr std::chrono::milliseconds kWindowReportTimeout{3000};
+    // Longer than a KWin script's first report takes with its one retry.
+    static constexpr std::chrono::milliseconds kWindowReportTimeout{5000};
 
 Q_SIGNALS:
     void applicationsChanged(const QList<RunningApplication>& applications);
