@@ -184,9 +184,10 @@ private Q_SLOTS:
             {.pid = 601,
              .exe = QStringLiteral("/app/bin/gnome-maps"),
              .cgroup = QStringLiteral("/user.slice/app.slice/app-flatpak-org.gnome.Maps-77.scope")},
-            // Another user's process, and ourselves.
+            // Another user's process, ourselves and our command-line client (a status bar's).
             {.pid = 700, .uid = ::getuid() + 1, .exe = m_bin + QStringLiteral("/exampleeditor")},
-            {.pid = kOwnPid, .exe = m_bin + QStringLiteral("/exampleeditor"), .cgroup = session},
+            {.pid = kOwnPid, .exe = m_bin + QStringLiteral("/quorvane"), .cgroup = session},
+            {.pid = 901, .exe = m_bin + QStringLiteral("/quorvane"), .cgroup = session},
         };
         for (const auto& process : processes) {
             m_fixture->add(process);
@@ -335,6 +336,9 @@ private Q_SLOTS:
         QCOMPARE(garbled->localizedName, std::optional<QString>(QStringLiteral("python3.11")));
         QVERIFY(!m_matcher->runningApplication(800, std::nullopt));
         QVERIFY(!m_matcher->runningApplication(700, std::nullopt));
+        // Quorvane itself, with a window, and its command-line client are no applications.
+        QVERIFY(!m_matcher->runningApplication(kOwnPid, windows));
+        QVERIFY(!m_matcher->runningApplication(901, std::nullopt));
     }
 
     void activationPolicies_data() {
@@ -342,7 +346,6 @@ private Q_SLOTS:
         QTest::addColumn<int>("windows");  // 0 none, 1 normal, 2 skip-taskbar, 3 utility only
         QTest::addColumn<ActivationPolicy>("policy");
         QTest::newRow("normal window") << 204 << 1 << ActivationPolicy::Regular;
-        QTest::newRow("own process") << kOwnPid << 1 << ActivationPolicy::Accessory;
         QTest::newRow("skip-taskbar, no entry") << 502 << 2 << ActivationPolicy::Accessory;
         QTest::newRow("utility windows, hidden entry") << 500 << 3 << ActivationPolicy::Accessory;
         // A panel or a desktop-icons process: its entry is in menus, its windows are docks.
@@ -393,15 +396,15 @@ private Q_SLOTS:
         }
         // In launch order. 104 folds into the terminal and the helpers into the browser; the
         // shell, python, the wrapper script, 401 (inherited variables only), 800 (gone, though it
-        // had a window) and 700 (not ours) are no applications.
-        QCOMPARE(pids, (QList<qint32>{200, 204, 100, 102, 302, 400, 500, 501, 600, 601, kOwnPid}));
+        // had a window), 700 (not ours) and Quorvane's own two are no applications.
+        QCOMPARE(pids, (QList<qint32>{200, 204, 100, 102, 302, 400, 500, 501, 600, 601}));
         QCOMPARE(ids,
                  (QStringList{
                      QStringLiteral("org.example.Browser"), QStringLiteral("org.example.Editor"),
                      QStringLiteral("org.example.Terminal"), QStringLiteral("org.example.Editor"),
                      QStringLiteral("-"), QStringLiteral("launched"), QStringLiteral("daemon"),
                      QStringLiteral("tui"), QStringLiteral("org.gnome.Maps"),
-                     QStringLiteral("org.gnome.Maps"), QStringLiteral("org.example.Editor")}));
+                     QStringLiteral("org.gnome.Maps")}));
         QCOMPARE(result.foldedInto,
                  (QHash<qint32, qint32>{{104, 100}, {201, 200}, {202, 200}, {203, 200}}));
         QCOMPARE(result.applicationPid(203), 200);
