@@ -151,7 +151,7 @@ bool writeAll(int fd, const QByteArray& contents) {
 
 QString RuntimeFolder::trustedRuntimeDirectory(QString* reason) {
     QString why;
-    const QString folder = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    QString folder = qEnvironmentVariable("XDG_RUNTIME_DIR");
     const int fd = openTrusted(folder, &why);
     if (fd >= 0) {
         ::close(fd);

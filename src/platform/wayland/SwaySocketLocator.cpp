@@ -30,7 +30,7 @@ bool isOwnSocket(const QByteArray& path) {
 
 // The path named by `name` in `folder` when it is sway's socket of the process `pid`.
 QString validSocket(const QString& folder, const QString& name, qint64 pid) {
-    const QString path = folder + u'/' + name;
+    QString path = folder + u'/' + name;
     const QByteArray encoded = QFile::encodeName(path);
     if (!isOwnSocket(encoded) || SwaySocketLocator::listenerPid(encoded) != pid) {
         return {};
@@ -40,7 +40,7 @@ QString validSocket(const QString& folder, const QString& name, qint64 pid) {
 }  // namespace
 
 QString SwaySocketLocator::find(const QProcessEnvironment& environment) {
-    const QString given = environment.value(QStringLiteral("SWAYSOCK"));
+    QString given = environment.value(QStringLiteral("SWAYSOCK"));
     if (!given.isEmpty()) {
         return given;
     }
@@ -48,7 +48,7 @@ QString SwaySocketLocator::find(const QProcessEnvironment& environment) {
     if (wayland.isEmpty()) {
         return {};
     }
-    const QString found =
+    QString found =
         locate(environment.value(QStringLiteral("XDG_RUNTIME_DIR")), listenerPid(wayland));
     if (!found.isEmpty()) {
         logInfo(QStringLiteral("SWAYSOCK is not set; using sway's IPC socket %1").arg(found));
