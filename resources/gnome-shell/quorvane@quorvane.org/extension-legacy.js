@@ -1,6 +1,6 @@
 // Quorvane's GNOME Shell extension in the legacy format of GNOME Shell 43 and 44, which loads an
-// extension's init(); 45 and later refuse it as out of date. The build puts WindowReports.js,
-// the body both formats share, in place of the line below.
+// extension's init(); 45 and later refuse it as out of date. The body both formats share,
+// WindowReports.js, follows the imports: the build puts it there.
 'use strict';
 
 const { Gio, GLib, Meta, Shell } = imports.gi;

@@ -1,6 +1,6 @@
 // Quorvane's GNOME Shell extension as the JavaScript module GNOME Shell 45 and later load (its
-// default export, a subclass of Extension); 43 and 44 cannot load it. The build puts
-// WindowReports.js, the body both formats share, in place of the line below.
+// default export, a subclass of Extension); 43 and 44 cannot load it. The body both formats share,
+// WindowReports.js, follows the imports: the build puts it there.
 import Gio from 'gi://Gio';
 import GLib from 'gi://GLib';
 import Meta from 'gi://Meta';

@@ -1,7 +1,8 @@
 // Quorvane's GNOME Shell extension as users have it (without its test-only method), in a real
 // headless GNOME Shell brought up by headless-gnome-shell.sh --as-installed: what it offers on
 // the session bus is a list to read and two signals, nothing that runs code or moves a window,
-// and it offers it on GNOME Shell's own connection, which is what Quorvane trusts.
+// and it offers it on GNOME Shell's own connection, which is what Quorvane trusts. It answers only
+// the owner of Quorvane's bus name, which this test takes (tst_gnomeworkspace has the refusals).
 #include "platform/gnome/ShellExtensionReports.h"
 #include "scripting/ScriptingBus.h"
 
