@@ -67,7 +67,8 @@ in_chroot() {
 }
 missing_packages() {
     local installed p
-    installed=$(in_chroot dpkg-query -W -f='${Package} ${Status}\n' "${packages[@]}" 2>/dev/null |
+    # dpkg-query fails when any of them is unknown to it, and still lists the others.
+    installed=$({ in_chroot dpkg-query -W -f='${Package} ${Status}\n' "${packages[@]}" 2>/dev/null || true; } |
                     sed -n 's/ install ok installed$//p')
     for p in "${packages[@]}"; do
         grep -qxF "$p" <<<"$installed" || echo "$p"
@@ -104,5 +105,7 @@ if [ ${#missing[@]} -gt 0 ]; then
     in_chroot apt-get update -qq >&2
     in_chroot apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2
     in_chroot apt-get clean
+    mapfile -t missing < <(missing_packages)
+    [ ${#missing[@]} -eq 0 ] || { log "not installed after all: ${missing[*]}"; exit 1; }
 fi
 echo "$root"
