@@ -5,14 +5,23 @@
 # starts; runs one command inside it, and tears everything down afterwards, whatever way the
 # command ends. The command's exit status is the script's.
 #
-#   headless-gnome-shell.sh [--timeout SECONDS] [--as-installed] [--] command [arguments...]
+#   headless-gnome-shell.sh --extension FOLDER [--chroot ROOT] [--timeout SECONDS] [--as-installed]
+#                           [--] command [arguments...]
 #
-#   --timeout SECONDS  how long each readiness wait may take (default 60)
-#   --as-installed     the extension without its test-only method, as users have it
+#   --extension FOLDER  the extension's folder (named by its UUID) in the format the Shell loads,
+#                       as the build generates it (build/resources/gnome-shell/FORMAT/...)
+#   --chroot ROOT       the GNOME Shell of this chroot (scripts/debian-chroot.sh builds one)
+#                       instead of this machine's; the command runs here, against it
+#   --timeout SECONDS   how long each readiness wait may take (default 60)
+#   --as-installed      the extension without its test-only methods, as users have it
 #
-# The Shell loads the extension with its test-only method (QUORVANE_SHELL_EXTENSION_TEST=1 in the
-# Shell's environment alone) unless --as-installed is given. The session bus can start one service, dconf's, so the extension can
-# be disabled and enabled again through the Shell while it runs. The command sees
+# The Shell loads the extension with its test-only methods (QUORVANE_SHELL_EXTENSION_TEST=1 in the
+# Shell's environment alone) unless --as-installed is given. The session bus can start one
+# service, dconf's, so the extension can be disabled and enabled again through the Shell while it
+# runs. A chroot's Shell runs in a mount and network namespace of its own: the chroot gets /proc,
+# /sys, /dev and a /tmp of its own there, and this session's folder at the same path as here, so
+# the Wayland socket, both buses, XDG_RUNTIME_DIR and HOME have one path on both sides; the command
+# joins the Shell's network namespace, where Xwayland's socket is. The command sees
 # DBUS_SESSION_BUS_ADDRESS, DBUS_SYSTEM_BUS_ADDRESS, WAYLAND_DISPLAY (as an absolute path),
 # DISPLAY and XAUTHORITY (Xwayland's), XDG_CURRENT_DESKTOP=GNOME, DCONF_PROFILE,
 # QUORVANE_HEADLESS_TMP (a private temporary folder, removed at the end) and the XDG folders and
@@ -22,7 +31,8 @@ set -euo pipefail
 timeout_seconds=60
 test_methods=1
 extension_uuid=quorvane@quorvane.org
-extension_source=$(cd "$(dirname "$0")/.." && pwd)/resources/gnome-shell/$extension_uuid
+extension_source=
+chroot_root=
 
 usage() {
     sed -n '2,/^set -euo/p' "$0" | sed '$d' | sed 's/^# \{0,1\}//' >&2
@@ -31,6 +41,8 @@ usage() {
 
 while [ $# -gt 0 ]; do
     case "$1" in
+        --extension) extension_source=${2:?}; shift 2 ;;
+        --chroot) chroot_root=${2:?}; shift 2 ;;
         --timeout) timeout_seconds=${2:?}; shift 2 ;;
         --as-installed) test_methods=0; shift ;;
         --) shift; break ;;
@@ -41,7 +53,17 @@ while [ $# -gt 0 ]; do
 done
 [ $# -gt 0 ] || usage
 
-command -v gnome-shell >/dev/null || { echo "headless-gnome-shell: gnome-shell is not installed" >&2; exit 1; }
+if [ ! -f "$extension_source/metadata.json" ] || [ "$(basename "$extension_source")" != "$extension_uuid" ]; then
+    echo "headless-gnome-shell: --extension names no folder $extension_uuid with a metadata.json" >&2
+    exit 2
+fi
+if [ -n "$chroot_root" ]; then
+    [ -x "$chroot_root/usr/bin/gnome-shell" ] ||
+        { echo "headless-gnome-shell: $chroot_root has no gnome-shell" >&2; exit 1; }
+    [ "$(id -u)" -eq 0 ] || { echo "headless-gnome-shell: --chroot needs root" >&2; exit 1; }
+else
+    command -v gnome-shell >/dev/null || { echo "headless-gnome-shell: gnome-shell is not installed" >&2; exit 1; }
+fi
 command -v dconf >/dev/null || { echo "headless-gnome-shell: dconf (dconf-cli) is not installed" >&2; exit 1; }
 
 session_tmp=$(mktemp -d "${TMPDIR:-/tmp}/quorvane-gnome.XXXXXX")
@@ -63,6 +85,8 @@ source "$(dirname "$0")/session-processes.sh"
 # no process holds them.
 clear_outside() {
     local number pid
+    # A chroot's Shell had a /tmp of its own, gone with its mount namespace.
+    [ -z "$chroot_root" ] || return 0
     for number in $(sed -n 's/.*Using public X11 display :\([0-9]*\), (using :\([0-9]*\) .*/\1 \2/p' \
                         "$session_tmp/gnome-shell.log" 2>/dev/null); do
         pid=$(tr -dc 0-9 <"/tmp/.X$number-lock" 2>/dev/null) || continue
@@ -123,16 +147,34 @@ export DBUS_SESSION_BUS_ADDRESS=$bus_address
 
 # Xwayland's sockets live in /tmp/.X11-unix, which mutter takes only when everyone may write to it
 # (sticky), as the system makes it at boot; a container may have none, or one made with a umask.
-if [ ! -d /tmp/.X11-unix ]; then
-    mkdir -m 1777 /tmp/.X11-unix
-elif [ -O /tmp/.X11-unix ] && [ "$(stat -c %a /tmp/.X11-unix)" != 1777 ]; then
-    chmod 1777 /tmp/.X11-unix
+if [ -z "$chroot_root" ]; then
+    if [ ! -d /tmp/.X11-unix ]; then
+        mkdir -m 1777 /tmp/.X11-unix
+    elif [ -O /tmp/.X11-unix ] && [ "$(stat -c %a /tmp/.X11-unix)" != 1777 ]; then
+        chmod 1777 /tmp/.X11-unix
+    fi
 fi
 
 unset WAYLAND_DISPLAY DISPLAY XAUTHORITY
-QUORVANE_SHELL_EXTENSION_TEST=$test_methods gnome-shell --headless --wayland --virtual-monitor 1280x800 \
-    --wayland-display wayland-quorvane >"$session_tmp/gnome-shell.log" 2>&1 &
-started_pids+=("$!")
+shell=(gnome-shell --headless --wayland --virtual-monitor 1280x800 --wayland-display wayland-quorvane)
+if [ -n "$chroot_root" ]; then
+    # unshare and chroot exec in turn, so the pid is the Shell's own (its namespace is joined below).
+    QUORVANE_SHELL_EXTENSION_TEST=$test_methods unshare --mount --net --propagation private -- sh -c '
+        root=$1 session=$2; shift 2
+        mount -t proc proc "$root/proc"
+        mount --rbind /sys "$root/sys"
+        mount --rbind /dev "$root/dev"
+        mount -t tmpfs -o mode=1777 tmpfs "$root/tmp"
+        mkdir -m 1777 "$root/tmp/.X11-unix"
+        mkdir -p "$root$session"
+        mount --bind "$session" "$root$session"
+        exec chroot "$root" "$@"' sh "$chroot_root" "$session_tmp" "${shell[@]}" \
+        >"$session_tmp/gnome-shell.log" 2>&1 &
+else
+    QUORVANE_SHELL_EXTENSION_TEST=$test_methods "${shell[@]}" >"$session_tmp/gnome-shell.log" 2>&1 &
+fi
+shell_pid=$!
+started_pids+=("$shell_pid")
 
 extension_answers() {
     dbus-send --session --print-reply --dest=org.quorvane.Quorvane.ShellExtension \
@@ -153,4 +195,8 @@ for auth in "$XDG_RUNTIME_DIR"/.mutter-Xwaylandauth.*; do
     [ -f "$auth" ] && export XAUTHORITY=$auth
 done
 
-run_command "$@"
+if [ -n "$chroot_root" ]; then
+    run_command nsenter --net="/proc/$shell_pid/ns/net" -- "$@"
+else
+    run_command "$@"
+fi

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs every Debian package that building, testing, packaging (cpack -G DEB and the checks of
-# what it installs) and the headless test desktop need.
+# what it installs) and the headless test desktops (and the chroot of a current Debian for them) need.
 # Idempotent: when everything is present it only checks and returns.
 set -euo pipefail
 
@@ -16,7 +16,7 @@ packages=(
   dbus dbus-x11 at-spi2-core imagemagick fonts-dejavu-core
   adwaita-icon-theme hicolor-icon-theme
   xfce4-indicator-plugin ayatana-indicator-application
-  util-linux procps openssl python3
+  util-linux procps openssl python3 debootstrap
   qt6-l10n-tools qt6-tools-dev librsvg2-bin
   dpkg-dev desktop-file-utils appstream groff-base
 )

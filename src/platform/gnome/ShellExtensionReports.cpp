@@ -26,14 +26,13 @@ bool readWindows(const QDBusArgument& argument, const QString& desktopFileId,
     while (!argument.atEnd()) {
         quint64 id = 0;
         qint32 pid = 0;
-        QString wmClass, wmClassInstance, title;
+        QString wmClass, wmClassInstance;
         bool skipTaskbar = false, normalOrDialog = true;
         argument.beginStructure();
-        argument >> id >> pid >> wmClass >> wmClassInstance >> title >> skipTaskbar >>
-            normalOrDialog;
+        argument >> id >> pid >> wmClass >> wmClassInstance >> skipTaskbar >> normalOrDialog;
         argument.endStructure();
-        const auto window = ShellWindow::fromFields(
-            desktopFileId, id, pid, wmClass, wmClassInstance, title, skipTaskbar, normalOrDialog);
+        const auto window = ShellWindow::fromFields(desktopFileId, id, pid, wmClass,
+                                                    wmClassInstance, skipTaskbar, normalOrDialog);
         if (!window) {
             valid = false;
         } else if (snapshot.windows.size() < ShellExtensionReports::kMaxWindows &&

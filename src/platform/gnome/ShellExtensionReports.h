@@ -17,7 +17,9 @@
 // both that name and org.gnome.Shell counts as the extension: anyone else's signals on its path
 // are ignored (and the sender logged, once), and a reply whose types or values are not the
 // extension's is refused whole. Each signal that the list changed brings one fetch of the whole
-// list, however many arrive meanwhile.
+// list, however many arrive meanwhile. The extension in turn answers, and sends its signals to,
+// only the connection that owns Quorvane's own name (org.quorvane.Quorvane): `bus` is the
+// connection Quorvane owns it on, taken before this is made.
 class ShellExtensionReports : public QObject {
     Q_OBJECT
 

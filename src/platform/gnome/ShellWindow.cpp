@@ -21,8 +21,7 @@ QString ShellWindow::desktopIdOf(const QString& desktopFileId) {
 
 std::optional<ShellWindow> ShellWindow::fromFields(const QString& desktopFileId, quint64 id,
                                                    qint32 pid, const QString& wmClass,
-                                                   const QString& wmClassInstance,
-                                                   const QString& title, bool skipTaskbar,
+                                                   const QString& wmClassInstance, bool skipTaskbar,
                                                    bool normalOrDialog) {
     if (id == 0 || pid > kMaxPid) {
         return std::nullopt;
@@ -36,7 +35,6 @@ std::optional<ShellWindow> ShellWindow::fromFields(const QString& desktopFileId,
     }
     window.wmClass = wmClass.left(kMaxTextLength);
     window.wmClassInstance = wmClassInstance.left(kMaxTextLength);
-    window.title = title.left(kMaxTextLength);
     window.skipTaskbar = skipTaskbar;
     window.normalOrDialog = normalOrDialog;
     return window;

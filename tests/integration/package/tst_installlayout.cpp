@@ -81,9 +81,12 @@ private Q_SLOTS:
         }
     }
 
-    // GNOME Shell loads a system extension only from a folder named after its uuid, and only on
-    // the Shell versions its metadata names.
+    // GNOME Shell loads a system extension only from a folder named after its uuid, only on the
+    // Shell versions its metadata names, and only in the format of its version: the one this build
+    // chose is installed, and the other is not.
     void gnomeShellExtensionNamesItsFolderAndVersions() {
+        const bool module = qEnvironmentVariable("QUORVANE_GNOME_SHELL_EXTENSION_FORMAT") ==
+                            QLatin1String("module");
         const QString folder =
             installed(QStringLiteral("share/gnome-shell/extensions/quorvane@quorvane.org"));
         QFile file(folder + QStringLiteral("/metadata.json"));
@@ -92,8 +95,19 @@ private Q_SLOTS:
         const QJsonObject metadata = QJsonDocument::fromJson(file.readAll(), &error).object();
         QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(error.errorString()));
         QCOMPARE(metadata.value(QLatin1String("uuid")).toString(), QFileInfo(folder).fileName());
-        QCOMPARE(metadata.value(QLatin1String("shell-version")).toArray(),
-                 (QJsonArray{QStringLiteral("43"), QStringLiteral("44")}));
+        const QJsonArray versions =
+            module ? QJsonArray{QStringLiteral("45"), QStringLiteral("46"), QStringLiteral("47"),
+                                QStringLiteral("48"), QStringLiteral("49"), QStringLiteral("50")}
+                   : QJsonArray{QStringLiteral("43"), QStringLiteral("44")};
+        QCOMPARE(metadata.value(QLatin1String("shell-version")).toArray(), versions);
+        QFile extension(folder + QStringLiteral("/extension.js"));
+        QVERIFY(extension.open(QIODevice::ReadOnly));
+        const QByteArray script = extension.readAll();
+        QCOMPARE(script.contains("\nexport default class "), module);
+        QCOMPARE(script.contains("\nfunction init() {"), !module);
+        // The body both formats share is in it, not beside it.
+        QVERIFY(script.contains("\nclass WindowReports {"));
+        QVERIFY(!script.contains("@QUORVANE_"));
     }
 
     // Each PNG is the icon drawn at its folder's size: square, that size, and not blank.

@@ -1,6 +1,7 @@
 #include "GnomeShellTestClients.h"
 
 #include "platform/gnome/ShellExtensionReports.h"
+#include "scripting/ScriptingBus.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -44,19 +45,20 @@ qint32 GnomeShellTestClients::startAndWaitForWindow(const QString& program,
     return pid;
 }
 
+bool GnomeShellTestClients::actAsQuorvane() {
+    return QDBusConnection::sessionBus().registerService(
+        QString::fromLatin1(ScriptingBus::kService));
+}
+
 std::optional<quint64> GnomeShellTestClients::windowWithTitle(const QString& title) {
-    const QDBusMessage reply = QDBusConnection::sessionBus().call(
-        extensionCall(QStringLiteral("GetApplications")), QDBus::Block, 5000);
-    const auto snapshot = ShellExtensionReports::snapshotOf(reply);
-    if (!snapshot) {
+    QDBusMessage call = extensionCall(QStringLiteral("FindWindow"));
+    call << title;
+    const QDBusMessage reply = QDBusConnection::sessionBus().call(call, QDBus::Block, 5000);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.signature() != QLatin1String("t") ||
+        reply.arguments().at(0).toULongLong() == 0) {
         return std::nullopt;
     }
-    for (const ShellWindow& window : snapshot->windows) {
-        if (window.title == title) {
-            return window.id;
-        }
-    }
-    return std::nullopt;
+    return reply.arguments().at(0).toULongLong();
 }
 
 namespace {

@@ -8,10 +8,11 @@
 #include <optional>
 
 // The clients one test starts on the headless GNOME Shell of headless-gnome-shell.sh: small
-// Wayland windows with chosen app ids and titles, xterm on Xwayland. Quorvane's extension tells
-// when a window is there (its list, read as Quorvane reads it) and moves the focus (its test-only
-// ActivateWindow, which the script's Shell has). Everything still running is stopped and reaped
-// by stopAll() and the destructor.
+// Wayland windows with chosen app ids and titles, xterm on Xwayland. Quorvane's extension finds a
+// window by its title and moves the focus (its test-only FindWindow and ActivateWindow, which the
+// script's Shell has); like everything of the extension they answer only the owner of Quorvane's
+// bus name, which the test process takes with actAsQuorvane(). Everything still running is stopped
+// and reaped by stopAll() and the destructor.
 class GnomeShellTestClients {
 public:
     // A Wayland window; its pid once the Shell lists it, -1 when it did not within 10 s.
@@ -30,7 +31,10 @@ public:
     }
     void stopAll() { m_processes.stopAll(); }
 
-    // The Shell's id of the window with exactly this title, when the extension lists one.
+    // Owns Quorvane's bus name on this process's session connection, as Quorvane does while it
+    // runs: the extension answers that connection alone. False when another one owns it.
+    static bool actAsQuorvane();
+    // The Shell's id of the window with exactly this title, when there is one.
     static std::optional<quint64> windowWithTitle(const QString& title);
     // Gives the window with this title the focus, as clicking it would.
     static bool activate(const QString& title);

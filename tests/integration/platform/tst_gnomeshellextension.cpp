@@ -1,8 +1,10 @@
 // Quorvane's GNOME Shell extension as users have it (without its test-only method), in a real
 // headless GNOME Shell brought up by headless-gnome-shell.sh --as-installed: what it offers on
 // the session bus is a list to read and two signals, nothing that runs code or moves a window,
-// and it offers it on GNOME Shell's own connection, which is what Quorvane trusts.
+// and it offers it on GNOME Shell's own connection, which is what Quorvane trusts. It answers only
+// the owner of Quorvane's bus name, which this test takes (tst_gnomeworkspace has the refusals).
 #include "platform/gnome/ShellExtensionReports.h"
+#include "scripting/ScriptingBus.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -37,6 +39,9 @@ void GnomeShellExtensionTest::initTestCase() {
     QVERIFY2(QDBusConnection::sessionBus().interface()->isServiceRegistered(
                  latin1(ShellExtensionReports::kService)),
              "run through headless-gnome-shell.sh --as-installed");
+    // The extension answers the owner of Quorvane's name alone: this process plays Quorvane.
+    QVERIFY(
+        QDBusConnection::sessionBus().registerService(QString::fromLatin1(ScriptingBus::kService)));
 }
 
 void GnomeShellExtensionTest::offersAListAndTwoSignalsOnly() {

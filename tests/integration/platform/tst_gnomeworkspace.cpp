@@ -13,6 +13,7 @@
 #include "platform/gnome/GnomeWorkspace.h"
 #include "platform/gnome/ShellExtensionReports.h"
 #include "platform/x11/X11Workspace.h"
+#include "scripting/ScriptingBus.h"
 #include "services/Preferences.h"
 #include "tracking/Monitor.h"
 
@@ -20,6 +21,8 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -47,29 +50,45 @@ bool extensionOnBus() {
         QString::fromLatin1(ShellExtensionReports::kService));
 }
 
-// Every desktop notification asked for on the session bus, as dbus-monitor prints it.
-class NotificationWatch {
+const QString kNotifications =
+    QStringLiteral("type='method_call',interface='org.freedesktop.Notifications',member='Notify'");
+const QString kExtensionSignals = QStringLiteral("type='signal',path='%1'")
+                                      .arg(QString::fromLatin1(ShellExtensionReports::kObjectPath));
+
+// Every message of the session bus that matches `rule`, as dbus-monitor prints it: it sees what
+// is sent to anyone.
+class BusWatch {
 public:
-    NotificationWatch() {
-        m_monitor.start(QStringLiteral("dbus-monitor"),
-                        {QStringLiteral("--session"),
-                         QStringLiteral("type='method_call',interface='org.freedesktop."
-                                        "Notifications',member='Notify'")});
+    explicit BusWatch(const QString& rule) {
+        m_monitor.start(QStringLiteral("dbus-monitor"), {QStringLiteral("--session"), rule});
     }
-    ~NotificationWatch() {
+    ~BusWatch() {
         m_monitor.terminate();
         m_monitor.waitForFinished(5000);
     }
-    NotificationWatch(const NotificationWatch&) = delete;
-    NotificationWatch& operator=(const NotificationWatch&) = delete;
+    BusWatch(const BusWatch&) = delete;
+    BusWatch& operator=(const BusWatch&) = delete;
 
     bool isWatching() {
         // dbus-monitor says which connection it became before anything else.
         return m_monitor.waitForStarted(5000) &&
                QTest::qWaitFor([this] { return read().contains("NameAcquired"); }, 5000);
     }
-    // How often `text` appeared in the notifications so far.
+    // How often `text` appeared in the messages so far.
     int count(const QByteArray& text) { return int(read().count(text)); }
+    // The destination of each signal on `path` so far ("(null destination)" for one sent to
+    // everyone).
+    QStringList signalDestinations(const QString& path) {
+        const QRegularExpression header(
+            QStringLiteral("^signal .* destination=(\\S+) serial=\\d+ path=%1;")
+                .arg(QRegularExpression::escape(path)),
+            QRegularExpression::MultilineOption);
+        QStringList destinations;
+        for (const auto& match : header.globalMatch(QString::fromUtf8(read()))) {
+            destinations.append(match.captured(1));
+        }
+        return destinations;
+    }
 
 private:
     const QByteArray& read() {
@@ -79,6 +98,42 @@ private:
     QProcess m_monitor;
     QByteArray m_output;
 };
+// Counts the extension's signals that reach one connection.
+class ExtensionSignals : public QObject {
+    Q_OBJECT
+
+public:
+    explicit ExtensionSignals(QDBusConnection bus) {
+        for (const char* member : {"ApplicationsChanged", "FocusChanged"}) {
+            bus.connect(QString(), QString::fromLatin1(ShellExtensionReports::kObjectPath),
+                        QString::fromLatin1(ShellExtensionReports::kInterface),
+                        QString::fromLatin1(member), this, SLOT(take(QDBusMessage)));
+        }
+    }
+    QStringList received;
+
+private Q_SLOTS:
+    void take(const QDBusMessage& message) { received.append(message.member()); }
+};
+
+QDBusMessage askExtension(const QDBusConnection& bus, const QString& method,
+                          const QVariant& argument = {}) {
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QString::fromLatin1(ShellExtensionReports::kService),
+        QString::fromLatin1(ShellExtensionReports::kObjectPath),
+        QString::fromLatin1(ShellExtensionReports::kInterface), method);
+    if (argument.isValid()) {
+        call << argument;
+    }
+    return bus.call(call, QDBus::Block, 5000);
+}
+
+QString ownerOfQuorvanesName() {
+    return QDBusConnection::sessionBus()
+        .interface()
+        ->serviceOwner(QString::fromLatin1(ScriptingBus::kService))
+        .value();
+}
 }  // namespace
 
 class GnomeWorkspaceTest : public QObject {
@@ -91,6 +146,7 @@ private Q_SLOTS:
     void matchesEachWindowToItsApplication();
     void listsTheWindowsThereAtStartAndFollowsTheFocus();
     void fallsBackToXwaylandWithoutTheExtension();
+    void tellsQuorvaneAlone();
     void saysSoWhenTheExtensionIsMissingAtStart();
     void eachProcessIsRecordedOnceUnderItsWindowsName();
     void choosesTheWorkspaceForTheSession_data();
@@ -103,12 +159,18 @@ private:
 void GnomeWorkspaceTest::initTestCase() {
     QVERIFY2(!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") && extensionOnBus(),
              "run through headless-gnome-shell.sh");
+    // The extension tells Quorvane alone: this process plays Quorvane.
+    QVERIFY(GnomeShellTestClients::actAsQuorvane());
     qputenv("XDG_DATA_DIRS", qgetenv("XDG_DATA_HOME"));
     QVERIFY(writeApplications());
 }
 
 void GnomeWorkspaceTest::cleanup() {
     m_clients.stopAll();
+    // A test that failed half-way may leave Quorvane's name unowned.
+    if (ownerOfQuorvanesName() != QDBusConnection::sessionBus().baseService()) {
+        QVERIFY(GnomeShellTestClients::actAsQuorvane());
+    }
     // A test that failed half-way leaves the extension on for the next one.
     if (!extensionOnBus()) {
         QVERIFY(setExtensionEnabled(true));
@@ -213,7 +275,7 @@ void GnomeWorkspaceTest::fallsBackToXwaylandWithoutTheExtension() {
     const qint32 notes = m_clients.startWindow(QStringLiteral("qv.test.Notes"), "Notes");
     const qint32 xterm = m_clients.startXterm(QStringLiteral("QvXterm"), "Xterm");
     QVERIFY(notes > 0 && xterm > 0);
-    NotificationWatch notifications;
+    BusWatch notifications(kNotifications);
     QVERIFY(notifications.isWatching());
     ErrorLogCapture errors;
 
@@ -254,12 +316,60 @@ void GnomeWorkspaceTest::fallsBackToXwaylandWithoutTheExtension() {
     QCOMPARE(errors.messages.filter(QString::fromLatin1(command)).size(), 1);
 }
 
+void GnomeWorkspaceTest::tellsQuorvaneAlone() {
+    BusWatch extensionSignals(kExtensionSignals);
+    QVERIFY(extensionSignals.isWatching());
+    // Another program of the session, listening for the extension's signals.
+    const QString otherName = QStringLiteral("another program");
+    QDBusConnection other =
+        QDBusConnection::connectToBus(qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS"), otherName);
+    const auto disconnect =
+        qScopeGuard([&otherName] { QDBusConnection::disconnectFromBus(otherName); });
+    ExtensionSignals toOther(other);
+    ExtensionSignals toQuorvane(QDBusConnection::sessionBus());
+
+    // It asks, and is refused, the tests' own method as much as the list.
+    const QString window = QStringLiteral("Told");
+    QVERIFY(m_clients.startWindow(QStringLiteral("qv.test.Notes"), window) > 0);
+    const QString denied = QStringLiteral("org.freedesktop.DBus.Error.AccessDenied");
+    QCOMPARE(askExtension(other, QStringLiteral("GetApplications")).errorName(), denied);
+    QCOMPARE(askExtension(other, QStringLiteral("FindWindow"), window).errorName(), denied);
+
+    // Quorvane is told of a new window and of the focus; the other program is told nothing.
+    QVERIFY(GnomeShellTestClients::activate(window));
+    QTRY_VERIFY_WITH_TIMEOUT(toQuorvane.received.contains(QStringLiteral("FocusChanged")), 10000);
+
+    // While nobody owns Quorvane's name nobody is told, and nobody is answered.
+    QVERIFY(QDBusConnection::sessionBus().unregisterService(
+        QString::fromLatin1(ScriptingBus::kService)));
+    QTRY_VERIFY_WITH_TIMEOUT(ownerOfQuorvanesName().isEmpty(), 5000);
+    QCOMPARE(
+        askExtension(QDBusConnection::sessionBus(), QStringLiteral("GetApplications")).errorName(),
+        denied);
+    QVERIFY(m_clients.start(QStringLiteral(QUORVANE_WAYLAND_TEST_WINDOW),
+                            {QStringLiteral("qv.test.Viewer"), QStringLiteral("Unseen")}) > 0);
+    QVERIFY(GnomeShellTestClients::actAsQuorvane());
+    QTRY_VERIFY_WITH_TIMEOUT(GnomeShellTestClients::windowWithTitle(QStringLiteral("Unseen")),
+                             10000);
+    toQuorvane.received.clear();
+    QVERIFY(GnomeShellTestClients::activate(QStringLiteral("Unseen")));
+    QTRY_VERIFY_WITH_TIMEOUT(toQuorvane.received.contains(QStringLiteral("FocusChanged")), 10000);
+
+    QCOMPARE(toOther.received, QStringList());
+    // Every signal the extension sent went to Quorvane's connection, none to everyone.
+    const QStringList destinations = extensionSignals.signalDestinations(
+        QString::fromLatin1(ShellExtensionReports::kObjectPath));
+    QVERIFY(!destinations.isEmpty());
+    QCOMPARE(destinations,
+             QStringList(destinations.size(), QDBusConnection::sessionBus().baseService()));
+}
+
 void GnomeWorkspaceTest::saysSoWhenTheExtensionIsMissingAtStart() {
     const qint32 xterm = m_clients.startXterm(QStringLiteral("QvXterm"), "Xterm");
     QVERIFY(xterm > 0);
     QVERIFY(setExtensionEnabled(false));
     QTRY_VERIFY_WITH_TIMEOUT(!extensionOnBus(), 10000);
-    NotificationWatch notifications;
+    BusWatch notifications(kNotifications);
     QVERIFY(notifications.isWatching());
     ErrorLogCapture errors;
 

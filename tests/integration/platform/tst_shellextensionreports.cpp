@@ -27,7 +27,6 @@ struct FakeWindow {
     qint32 pid = 0;
     QString wmClass;
     QString wmClassInstance;
-    QString title;
     bool skipTaskbar = false;
     bool normalOrDialog = true;
 };
@@ -39,7 +38,7 @@ struct FakeApplication {
 
 QDBusArgument& operator<<(QDBusArgument& argument, const FakeWindow& window) {
     argument.beginStructure();
-    argument << window.id << window.pid << window.wmClass << window.wmClassInstance << window.title
+    argument << window.id << window.pid << window.wmClass << window.wmClassInstance
              << window.skipTaskbar << window.normalOrDialog;
     argument.endStructure();
     return argument;
@@ -48,7 +47,7 @@ QDBusArgument& operator<<(QDBusArgument& argument, const FakeWindow& window) {
 const QDBusArgument& operator>>(const QDBusArgument& argument, FakeWindow& window) {
     argument.beginStructure();
     argument >> window.id >> window.pid >> window.wmClass >> window.wmClassInstance >>
-        window.title >> window.skipTaskbar >> window.normalOrDialog;
+        window.skipTaskbar >> window.normalOrDialog;
     argument.endStructure();
     return argument;
 }
@@ -97,10 +96,11 @@ public:
     bool ownBoth() {
         return own(ShellExtensionReports::kShellService) && own(ShellExtensionReports::kService);
     }
+    // To the client's connection alone, as the extension sends them to Quorvane's.
     bool emitSignal(const QString& member, const QVariantList& arguments = {}) {
-        QDBusMessage signal =
-            QDBusMessage::createSignal(latin1(ShellExtensionReports::kObjectPath),
-                                       latin1(ShellExtensionReports::kInterface), member);
+        QDBusMessage signal = QDBusMessage::createTargetedSignal(
+            QDBusConnection::sessionBus().baseService(), latin1(ShellExtensionReports::kObjectPath),
+            latin1(ShellExtensionReports::kInterface), member);
         signal.setArguments(arguments);
         return m_bus.send(signal);
     }
@@ -128,15 +128,9 @@ QVariantList listOf(const QList<FakeApplication>& applications, quint64 focus) {
     return {QVariant::fromValue(applications), QVariant::fromValue(focus)};
 }
 
-const FakeWindow kNotes{11,
-                        4242,
-                        QStringLiteral("qv.test.Notes"),
-                        QStringLiteral("qv.test.Notes"),
-                        QStringLiteral("Notes"),
-                        false,
-                        true};
-const FakeWindow kTerminal{
-    12, 4343, QStringLiteral("foot"), QStringLiteral("foot"), QStringLiteral("~"), false, true};
+const FakeWindow kNotes{11,    4242, QStringLiteral("qv.test.Notes"), QStringLiteral("qv.Notes"),
+                        false, true};
+const FakeWindow kTerminal{12, 4343, QStringLiteral("foot"), QStringLiteral("foot"), false, true};
 
 QList<quint64> idsOf(const QList<ShellWindow>& windows) {
     QList<quint64> ids;
@@ -217,7 +211,7 @@ void ShellExtensionReportsTest::listsTheWindowsAndFollowsTheFocus() {
     QCOMPARE(listed.at(0).desktopId, QStringLiteral("qv.test.Notes"));
     QCOMPARE(listed.at(0).pid, std::optional<qint32>(4242));
     QCOMPARE(listed.at(0).wmClass, QStringLiteral("qv.test.Notes"));
-    QCOMPARE(listed.at(0).title, QStringLiteral("Notes"));
+    QCOMPARE(listed.at(0).wmClassInstance, QStringLiteral("qv.Notes"));
     QCOMPARE(listed.at(1).desktopId, QString());
     QCOMPARE(first.at(1).toULongLong(), kNotes.id);
 
@@ -403,10 +397,9 @@ void ShellExtensionReportsTest::readsXwaylandWhileTheListIsRefused() {
         errors.messages.filter(QLatin1String(ExtensionMissingNotice::kEnableCommand)).isEmpty());
 
     // A list that is one: the extension takes over, with the client in it.
-    shell.reply = listOf({{QString(),
-                           {{21, pid, QStringLiteral("QvXterm"), QStringLiteral("xterm"),
-                             QStringLiteral("xterm"), false, true}}}},
-                         21);
+    shell.reply = listOf(
+        {{QString(), {{21, pid, QStringLiteral("QvXterm"), QStringLiteral("xterm"), false, true}}}},
+        21);
     QVERIFY(shell.emitSignal(QStringLiteral("ApplicationsChanged")));
     QTRY_VERIFY_WITH_TIMEOUT(workspace.isUsingExtension(), 5000);
     QVERIFY(listed(workspace));

@@ -19,22 +19,20 @@ private Q_SLOTS:
 void ShellWindowTest::takesAWindow() {
     const auto window = ShellWindow::fromFields(
         QStringLiteral("org.gnome.Nautilus.desktop"), 3252004971, 4242,
-        QStringLiteral("org.gnome.Nautilus"), QStringLiteral("org.gnome.Nautilus"),
-        QStringLiteral("Home"), true, false);
+        QStringLiteral("org.gnome.Nautilus"), QStringLiteral("org.gnome.Nautilus"), true, false);
     QVERIFY(window);
     QCOMPARE(window->id, quint64(3252004971));
     QCOMPARE(window->desktopId, QStringLiteral("org.gnome.Nautilus"));
     QCOMPARE(window->pid, std::optional<qint32>(4242));
     QCOMPARE(window->wmClass, QStringLiteral("org.gnome.Nautilus"));
     QCOMPARE(window->wmClassInstance, QStringLiteral("org.gnome.Nautilus"));
-    QCOMPARE(window->title, QStringLiteral("Home"));
     QVERIFY(window->skipTaskbar);
     QVERIFY(!window->normalOrDialog);
 
     // The Shell's "no process known" is no pid, not pid 0 or -1.
     for (const qint32 unknown : {0, -1}) {
-        const auto pidless = ShellWindow::fromFields(QString(), 7, unknown, QString(), QString(),
-                                                     QString(), false, true);
+        const auto pidless =
+            ShellWindow::fromFields(QString(), 7, unknown, QString(), QString(), false, true);
         QVERIFY(pidless);
         QCOMPARE(pidless->pid, std::nullopt);
     }
@@ -52,8 +50,7 @@ void ShellWindowTest::refusesWhatIsNoWindow() {
     QFETCH(quint64, id);
     QFETCH(qint32, pid);
     QVERIFY(!ShellWindow::fromFields(QStringLiteral("foot.desktop"), id, pid,
-                                     QStringLiteral("foot"), QStringLiteral("foot"),
-                                     QStringLiteral("foot"), false, true));
+                                     QStringLiteral("foot"), QStringLiteral("foot"), false, true));
 }
 
 void ShellWindowTest::namesOnlyDesktopFileIds_data() {
@@ -93,19 +90,17 @@ void ShellWindowTest::namesOnlyDesktopFileIds() {
     QFETCH(QString, desktopId);
     QCOMPARE(ShellWindow::desktopIdOf(desktopFileId), desktopId);
     const auto window =
-        ShellWindow::fromFields(desktopFileId, 1, 1, QString(), QString(), QString(), false, true);
+        ShellWindow::fromFields(desktopFileId, 1, 1, QString(), QString(), false, true);
     QVERIFY(window);
     QCOMPARE(window->desktopId, desktopId);
 }
 
 void ShellWindowTest::boundsTheTexts() {
     const QString longText(ShellWindow::kMaxTextLength * 4, u'x');
-    const auto window =
-        ShellWindow::fromFields(QString(), 1, 1, longText, longText, longText, false, true);
+    const auto window = ShellWindow::fromFields(QString(), 1, 1, longText, longText, false, true);
     QVERIFY(window);
     QCOMPARE(window->wmClass.size(), ShellWindow::kMaxTextLength);
     QCOMPARE(window->wmClassInstance.size(), ShellWindow::kMaxTextLength);
-    QCOMPARE(window->title.size(), ShellWindow::kMaxTextLength);
 }
 
 QTEST_APPLESS_MAIN(ShellWindowTest)
