@@ -232,7 +232,8 @@ bool HistoryJournalFile::begin(const Stamp& stamp, const QList<Row>& rows) {
         exec(QStringLiteral("PRAGMA user_version=%1").arg(kFormatVersion));
     QSqlQuery stampQuery(database);
     stampQuery.prepare(QStringLiteral("INSERT INTO stamp (session, day) VALUES (?, ?)"));
-    stampQuery.addBindValue(stamp.session);
+    // Bound as text also when no session is known: a null string would be SQL's NULL.
+    stampQuery.addBindValue(stamp.session.isNull() ? QStringLiteral("") : stamp.session);
     stampQuery.addBindValue(stamp.day.toString(Qt::ISODate));
     if (!created || !(stampQuery.exec() || fail(QStringLiteral("stamp"), stampQuery))) {
         database.rollback();
