@@ -205,8 +205,10 @@ bool HistoryJournalFile::begin(const Stamp& stamp, const QList<Row>& rows) {
     // disk, not even when it folds its log back into the database.
     if (!exec(QStringLiteral("PRAGMA synchronous=OFF")) ||
         !exec(QStringLiteral("PRAGMA journal_mode=WAL")) ||
-        !exec(QStringLiteral("PRAGMA wal_autocheckpoint=256")) ||
-        !exec(QStringLiteral("PRAGMA journal_size_limit=1048576"))) {
+        // A change is a page or two: folding the log back every 32 pages keeps the journal near
+        // 150 kB after a day of 10,000 activations, for no measurable cost per change.
+        !exec(QStringLiteral("PRAGMA wal_autocheckpoint=32")) ||
+        !exec(QStringLiteral("PRAGMA journal_size_limit=131072"))) {
         return false;
     }
     QSqlDatabase database = QSqlDatabase::database(m_connection, false);
