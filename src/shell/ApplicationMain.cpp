@@ -12,6 +12,7 @@
 #include "platform/linux/FileManagerReveal.h"
 #include "platform/linux/ProcReader.h"
 #include "platform/linux/SessionMembership.h"
+#include "platform/linux/SystemdServiceHandover.h"
 #include "platform/wayland/SwayPanelPlacement.h"
 #include "platform/wayland/SwaySocketLocator.h"
 #include "platform/x11/X11TrayPanel.h"
@@ -78,6 +79,15 @@ extern "C" QUORVANE_APPLICATION_EXPORT int quorvaneApplicationMain(int argc, cha
     TerminationSignals terminationSignals;
     QObject::connect(&terminationSignals, &TerminationSignals::received, &application,
                      &QCoreApplication::quit);
+
+    // Launched at login by a session that runs autostart entries as systemd units: the user
+    // unit runs Quorvane instead, and restarts it if it dies. Before the instance is claimed,
+    // so that the unit's Quorvane is the first.
+    if (SystemdServiceHandover::startedFromAutostart(
+            ProcReader().cgroupPath(::getpid()).value_or(QString())) &&
+        SystemdServiceHandover::startUnit(QDBusConnection::sessionBus())) {
+        return 0;
+    }
 
     // One instance per session, settled before any tracking starts: a second start hands over
     // to the first, which opens its panel.
