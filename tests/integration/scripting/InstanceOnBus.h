@@ -11,13 +11,22 @@
 // The running instance as the crash tests look at it, through its scripting interface on the
 // session bus: what is in front, and the history as `quorvane history --format json` prints it.
 namespace InstanceOnBus {
+// The bus the instance is on: the test's session bus unless useBus() said otherwise.
+inline QDBusConnection& bus() {
+    static QDBusConnection connection = QDBusConnection::sessionBus();
+    return connection;
+}
+inline void useBus(const QDBusConnection& connection) {
+    bus() = connection;
+}
+
 inline QDBusMessage call(const QString& method, const QVariantList& arguments = {},
                          const QString& interface = QString::fromLatin1(ScriptingBus::kInterface)) {
     QDBusMessage message = QDBusMessage::createMethodCall(
         QString::fromLatin1(ScriptingBus::kService), QString::fromLatin1(ScriptingBus::kObjectPath),
         interface, method);
     message.setArguments(arguments);
-    return QDBusConnection::sessionBus().call(message);
+    return bus().call(message);
 }
 
 inline bool answers() {
@@ -54,7 +63,7 @@ inline Snapshot snapshot() {
     return result;
 }
 
-inline QString journalPath() {
-    return qEnvironmentVariable("XDG_RUNTIME_DIR") + QStringLiteral("/quorvane/history.db");
+inline QString journalPath(const QString& runtimeFolder = qEnvironmentVariable("XDG_RUNTIME_DIR")) {
+    return runtimeFolder + QStringLiteral("/quorvane/history.db");
 }
 }  // namespace InstanceOnBus
