@@ -26,8 +26,10 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Loaded as plugins: the SVG image and icon engines (libqt6svg6) for the icons, the xcb platform
 # plugin (in libqt6gui6 on Debian 12), the TLS backend of the update check (libqt6network6,
-# which brings libssl3), and the Wayland platform plugin (qt6-wayland) for native Wayland sessions.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6, libqt6gui6, libqt6network6, qt6-wayland")
+# which brings libssl3), the Wayland platform plugin (qt6-wayland) for native Wayland sessions,
+# and the SQLite driver (libqt6sql6-sqlite) of the crash journal.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "libqt6svg6, libqt6gui6, libqt6network6, qt6-wayland, libqt6sql6-sqlite")
 # Native file dialogs and the desktop's look (through the portal or GTK), icons for the symbols
 # the icon theme is asked for first, and Qt's own texts (dialog buttons) in the user's language.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS

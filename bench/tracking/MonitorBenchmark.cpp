@@ -1,5 +1,6 @@
 // What one activation costs from the workspace's announcement to the published state, and what
 // filling the history at start costs, for histories of growing size.
+#include "BenchApplications.h"
 #include "BenchmarkMain.h"
 #include "FakeWorkspace.h"
 #include "ManualClock.h"
@@ -7,30 +8,11 @@
 #include "tracking/Monitor.h"
 
 #include <QCoreApplication>
-#include <QPixmap>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 namespace {
-QList<RunningApplication> applications(int count) {
-    QPixmap pixmap(64, 64);
-    pixmap.fill(Qt::darkCyan);
-    const QIcon icon(pixmap);
-    const QDateTime morning(QDate(2026, 12, 16), QTime(6, 0), Qt::UTC);
-    QList<RunningApplication> result;
-    result.reserve(count);
-    for (int i = 0; i < count; ++i) {
-        RunningApplication application =
-            FakeWorkspace::application(1000 + i, QStringLiteral("org.example.App%1").arg(i),
-                                       QStringLiteral("App %1").arg(i), morning.addSecs(i));
-        application.executableURL = QUrl::fromLocalFile(QStringLiteral("/usr/bin/app%1").arg(i));
-        application.icon = icon;
-        result.append(application);
-    }
-    return result;
-}
-
 struct Setup {
     QTemporaryDir folder;
     FakeWorkspace workspace;
@@ -41,7 +23,7 @@ struct Setup {
 void activation(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     Setup setup;
-    setup.workspace.setRunningApplications(applications(count));
+    setup.workspace.setRunningApplications(benchApplications(count));
     Monitor monitor(setup.workspace, setup.preferences, setup.clock);
     QCoreApplication::sendPostedEvents();
 
@@ -65,7 +47,7 @@ void activation(benchmark::State& state) {
 void update(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     Setup setup;
-    setup.workspace.setRunningApplications(applications(count));
+    setup.workspace.setRunningApplications(benchApplications(count));
     Monitor monitor(setup.workspace, setup.preferences, setup.clock);
     QCoreApplication::sendPostedEvents();
     for (auto _ : state) {
@@ -79,7 +61,7 @@ void update(benchmark::State& state) {
 void firstPopulation(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     Setup setup;
-    setup.workspace.setRunningApplications(applications(count));
+    setup.workspace.setRunningApplications(benchApplications(count));
     setup.workspace.setFrontmost(1000 + count / 2);
     for (auto _ : state) {
         Monitor monitor(setup.workspace, setup.preferences, setup.clock);

@@ -192,6 +192,44 @@ std::unique_ptr<RuntimeFolder> RuntimeFolder::make(const QString& prefix, QStrin
     return makeIn(parentFd, parentPath, prefix, error);
 }
 
+QString RuntimeFolder::keptFolder(const QString& name, QString* error) {
+    const QByteArray encoded = QFile::encodeName(name);
+    if (encoded.isEmpty() || encoded.contains('/') || encoded == "." || encoded == "..") {
+        *error = QStringLiteral("not a plain folder name: %1").arg(name);
+        return {};
+    }
+    QString parentPath = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    QString reason;
+    int parentFd = openTrusted(parentPath, &reason);
+    if (parentFd < 0) {
+        parentFd = openStandIn(&parentPath, error);
+        if (parentFd < 0) {
+            return {};
+        }
+    }
+    if (::mkdirat(parentFd, encoded.constData(), 0700) != 0 && errno != EEXIST) {
+        *error = QStringLiteral("could not make %1 in %2: %3").arg(name, parentPath, errnoText());
+        ::close(parentFd);
+        return {};
+    }
+    // One made by someone else, or loosened since, is not used: it is not private.
+    const int fd =
+        ::openat(parentFd, encoded.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    ::close(parentFd);
+    const QString path = parentPath + u'/' + name;
+    if (fd < 0) {
+        *error = QStringLiteral("could not open %1: %2").arg(path, errnoText());
+        return {};
+    }
+    reason = untrustedBecause(fd);
+    ::close(fd);
+    if (!reason.isEmpty()) {
+        *error = QStringLiteral("%1 is %2").arg(path, reason);
+        return {};
+    }
+    return path;
+}
+
 std::unique_ptr<RuntimeFolder> RuntimeFolder::makeIn(int parentFd, const QString& parentPath,
                                                      const QString& prefix, QString* error) {
     QByteArray name;

@@ -24,6 +24,12 @@ public:
     static std::unique_ptr<RuntimeFolder> make(const QString& prefix, QString* error,
                                                const QString& parent = {});
 
+    // The folder `name` (a plain name) of ours in the runtime folder or its stand-in, made 0700
+    // when missing and kept when Quorvane ends, for files that outlive one run (the crash
+    // journal). Trusted on the same terms as the runtime folder; empty with *error set when it
+    // is not.
+    static QString keptFolder(const QString& name, QString* error);
+
     ~RuntimeFolder();
     RuntimeFolder(const RuntimeFolder&) = delete;
     RuntimeFolder& operator=(const RuntimeFolder&) = delete;

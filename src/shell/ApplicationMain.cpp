@@ -1,6 +1,7 @@
 #include "common/AppIcon.h"
 #include "common/BundleInfo.h"
 #include "common/FreedMemory.h"
+#include "common/RuntimeFolder.h"
 #include "common/Symbols.h"
 #include "common/Translations.h"
 #include "platform/CompositorProbeFactory.h"
@@ -9,16 +10,22 @@
 #include "platform/kde/KWinPanelPlacement.h"
 #include "platform/kde/KdeWorkspace.h"
 #include "platform/linux/FileManagerReveal.h"
+#include "platform/linux/ProcReader.h"
+#include "platform/linux/SessionMembership.h"
+#include "platform/linux/SystemdServiceHandover.h"
 #include "platform/wayland/SwayPanelPlacement.h"
 #include "platform/wayland/SwaySocketLocator.h"
 #include "platform/x11/X11TrayPanel.h"
 #include "platform/x11/XcbConnection.h"
 #include "scripting/ScriptingAdaptor.h"
+#include "services/HistoryJournal.h"
+#include "services/Log.h"
 #include "shell/ApplicationModule.h"
 #include "shell/QuorvaneApp.h"
 #include "shell/SingleInstance.h"
 #include "shell/TerminationSignals.h"
 #include "shell/tray/TrayPresence.h"
+#include "tracking/Monitor.h"
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -29,8 +36,34 @@
 
 #include <cstdio>
 
+#include <unistd.h>
+
+namespace {
+// The journal of this login session and day, with what a run of it that died left put back.
+std::unique_ptr<HistoryJournal> startHistoryJournal(QuorvaneApp& app) {
+    QString error;
+    const QString folder = RuntimeFolder::keptFolder(QStringLiteral("quorvane"), &error);
+    if (folder.isEmpty()) {
+        logError(QStringLiteral("No folder for the history journal: %1").arg(error));
+        return nullptr;
+    }
+    HistoryJournal::Stamp stamp{
+        SessionMembership::sessionIdentifier(ProcReader(), ::getpid(), qgetenv("XDG_SESSION_ID")),
+        app.clock().now().toLocalTime().date()};
+    auto journal = std::make_unique<HistoryJournal>(folder, std::move(stamp));
+    journal->restoreAndFollow(app.monitor());
+    return journal;
+}
+}  // namespace
+
 // The tray application itself, loaded by the executable only when no command was given.
 extern "C" QUORVANE_APPLICATION_EXPORT int quorvaneApplicationMain(int argc, char* argv[]) {
+    // Qt 6.6 and later follow a Wayland compositor that restarts instead of ending the process;
+    // earlier versions ignore this and end with status 1, after which the crash journal gives
+    // the next start the history back.
+    if (!qEnvironmentVariableIsSet("QT_WAYLAND_RECONNECT")) {
+        qputenv("QT_WAYLAND_RECONNECT", "1");
+    }
     QApplication application(argc, argv);
     Translations::install(application);
     QApplication::setApplicationName(BundleInfo::applicationName());
@@ -46,6 +79,15 @@ extern "C" QUORVANE_APPLICATION_EXPORT int quorvaneApplicationMain(int argc, cha
     TerminationSignals terminationSignals;
     QObject::connect(&terminationSignals, &TerminationSignals::received, &application,
                      &QCoreApplication::quit);
+
+    // Launched at login by a session that runs autostart entries as systemd units: the user
+    // unit runs Quorvane instead, and restarts it if it dies. Before the instance is claimed,
+    // so that the unit's Quorvane is the first.
+    if (SystemdServiceHandover::startedFromAutostart(
+            ProcReader().cgroupPath(::getpid()).value_or(QString())) &&
+        SystemdServiceHandover::startUnit(QDBusConnection::sessionBus())) {
+        return 0;
+    }
 
     // One instance per session, settled before any tracking starts: a second start hands over
     // to the first, which opens its panel.
@@ -111,11 +153,18 @@ extern "C" QUORVANE_APPLICATION_EXPORT int quorvaneApplicationMain(int argc, cha
         FileManagerReveal().reveal({QUrl::fromLocalFile(path)});
     };
     QuorvaneApp app(std::move(parts));
+    std::unique_ptr<HistoryJournal> journal = startHistoryJournal(app);
     QObject::connect(&instance, &SingleInstance::showPanelRequested, &app, &QuorvaneApp::showPanel);
     // Scripts and status bars read and drive the history through the instance's interface.
     instance.adaptor()->attachMonitor(app.monitor());
     // The start-up's transient allocations (every desktop entry, process and icon read) are
     // over once the first events are handled.
     QTimer::singleShot(0, &app, &releaseFreedMemory);
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    // Every way out of the event loop is a quit someone asked for (the Quit command, SIGTERM,
+    // SIGHUP at the session's end): the next start begins a new history.
+    if (journal) {
+        journal->discard();
+    }
+    return status;
 }

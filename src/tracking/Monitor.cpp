@@ -158,6 +158,7 @@ void Monitor::saveExcludedEntries() {
 void Monitor::send(const Message& message) {
     const QUuid newestBefore = m_processes.isEmpty() ? QUuid() : m_processes.last().id;
     const StatusType status = applyMessage(message);
+    Q_EMIT historyChanged();
     // The history is current now; observers hear of it one event-loop turn later, in order. The
     // queued calls are dropped if the monitor is gone by then.
     if (status == StatusType::Activate) {
@@ -179,6 +180,36 @@ void Monitor::send(const Message& message) {
     }
     QMetaObject::invokeMethod(
         this, [this, state = visibleState()] { publishVisibleState(state); }, Qt::QueuedConnection);
+}
+
+void Monitor::restoreHistory(QList<TrackedApp> records) {
+    const QSet<QString> runningKeys = stableKeysOf(m_previousApps);
+    QHash<QString, qsizetype> restoredIndex;
+    restoredIndex.reserve(records.size());
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        restoredIndex.insert(records.at(i).stableKey, i);
+    }
+    // The records made from the running list at construction stand for what runs now.
+    for (const TrackedApp& current : std::as_const(m_processes)) {
+        const auto found = restoredIndex.constFind(current.stableKey);
+        if (found == restoredIndex.cend()) {
+            records.append(current);
+            continue;
+        }
+        TrackedApp& record = records[*found];
+        if (!record.running) {
+            record.startDate = current.startDate;
+        }
+        record.activationPolicy = current.activationPolicy;
+    }
+    for (TrackedApp& record : records) {
+        record.running = runningKeys.contains(record.stableKey);
+    }
+    m_processes = std::move(records);
+    if (const std::optional<RunningApplication> frontmost = m_workspace.frontmostApplication()) {
+        moveToNewestEnd(TrackedApp::stableKeyOf(*frontmost));
+    }
+    send({StatusType::Update, {}});
 }
 
 void Monitor::handleRunningApplications(const QList<RunningApplication>& current) {

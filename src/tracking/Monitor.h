@@ -59,8 +59,15 @@ public:
     const std::optional<TrackedApp>& frontmostApp() const { return m_frontmostApp; }
     const QList<ExcludedEntry>& excludedEntries() const { return m_excludedEntries; }
     const QSet<QString>& excludedKeys() const { return m_excludedKeys; }
-    // The full history, oldest first; not observable.
+    // The full history, oldest first; historyChanged follows each message that reached it.
     const QList<TrackedApp>& processes() const { return m_processes; }
+
+    // Puts back the history an earlier run of the same session left (its crash journal), right
+    // after construction: the restored records come first, in their order, running exactly when
+    // an application with their stable key runs now (a revived one takes its new start date);
+    // records of applications started since follow, and the application in front goes last.
+    // Published like any other message.
+    void restoreHistory(QList<TrackedApp> records);
 
     // For records made from now on, when the screens change; records keep their icons.
     void setRecordIconPixelRatio(qreal ratio) { m_recordIconPixelRatio = ratio; }
@@ -105,6 +112,9 @@ Q_SIGNALS:
     void filterSettingsChanged();
     // The icon settings (filter, frame) were written: titleBarIcon looks different.
     void iconLookChanged();
+    // The history may have changed: emitted synchronously from send(), so a receiver that does
+    // real work defers it rather than slow the activation down.
+    void historyChanged();
 
 private:
     void handleRunningApplications(const QList<RunningApplication>& current);

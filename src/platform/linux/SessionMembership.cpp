@@ -31,6 +31,18 @@ bool SessionMembership::contains(qint32 pid, const std::optional<QString>& cgrou
            m_proc.environmentValue(pid, "WAYLAND_DISPLAY") == m_waylandDisplay;
 }
 
+QString SessionMembership::sessionIdentifier(const ProcReader& proc, qint32 pid,
+                                             const QByteArray& xdgSessionId) {
+    if (!xdgSessionId.isEmpty()) {
+        return QStringLiteral("logind:") + QString::fromUtf8(xdgSessionId);
+    }
+    if (const std::optional<quint32> audit = proc.loginSessionId(pid)) {
+        return QStringLiteral("audit:%1").arg(*audit);
+    }
+    const QString scope = sessionScope(proc.cgroupPath(pid).value_or(QString()));
+    return scope.isEmpty() ? QString() : QStringLiteral("scope:") + scope;
+}
+
 QString SessionMembership::sessionScope(const QString& cgroup) {
     // The first folder below the root named "session-ID.scope".
     const QList<QStringView> folders = QStringView(cgroup).split(u'/');

@@ -24,6 +24,11 @@ public:
     // `cgroup` is the process's cgroup path as just read.
     bool contains(qint32 pid, const std::optional<QString>& cgroup) const;
 
+    // The login session of process `pid` as text, for what must not cross sessions (the crash
+    // journal): logind's id from `xdgSessionId` (XDG_SESSION_ID), else the audit session, else
+    // the session scope of the process's cgroup; empty when none of them is known.
+    static QString sessionIdentifier(const ProcReader& proc, qint32 pid,
+                                     const QByteArray& xdgSessionId);
     // "session-3.scope" from a cgroup path inside a login session's scope, else empty.
     static QString sessionScope(const QString& cgroup);
     // The display a DISPLAY value names, without the screen: ":1.0" and ":1" are one display.

@@ -72,8 +72,8 @@ private Q_SLOTS:
             QVERIFY2(depends.contains(QLatin1String(library)), qPrintable(depends));
         }
         // ...and the plugins no linker sees.
-        for (const char* plugin :
-             {"libqt6svg6,", "libqt6gui6,", "libqt6network6,", "qt6-wayland,"}) {
+        for (const char* plugin : {"libqt6svg6,", "libqt6gui6,", "libqt6network6,", "qt6-wayland,",
+                                   "libqt6sql6-sqlite,"}) {
             QVERIFY2(depends.contains(QLatin1String(plugin)), qPrintable(depends));
         }
         const QString recommends = controlField(deb, QStringLiteral("Recommends"));
@@ -96,6 +96,7 @@ private Q_SLOTS:
               "/usr/share/icons/hicolor/48x48/apps/org.quorvane.Quorvane.png",
               "/usr/share/man/man1/quorvane.1.gz",
               "/usr/share/dbus-1/interfaces/org.quorvane.Quorvane1.xml",
+              "/usr/lib/systemd/user/quorvane.service",
               "/usr/share/quorvane/translations/quorvane_de.qm",
               "/usr/share/gnome-shell/extensions/quorvane@quorvane.org/extension.js"}) {
             const QByteArray entry = QByteArray(" .") + expected + '\n';

@@ -64,6 +64,8 @@ private Q_SLOTS:
             QStringLiteral("share/dbus-1/interfaces/org.quorvane.Quorvane1.xml"),
             QStringLiteral("share/quorvane/translations/quorvane_de.qm"),
             QStringLiteral("share/quorvane/translations/quorvane_en.qm"),
+            // The user unit that restarts Quorvane when it dies.
+            QStringLiteral("lib/systemd/user/quorvane.service"),
             // The GNOME Shell extension that shows Quorvane the windows of a GNOME Wayland session.
             QStringLiteral("share/gnome-shell/extensions/quorvane@quorvane.org/metadata.json"),
             QStringLiteral("share/gnome-shell/extensions/quorvane@quorvane.org/extension.js"),

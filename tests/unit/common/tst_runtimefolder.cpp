@@ -129,6 +129,41 @@ private Q_SLOTS:
         }
     }
 
+    // The folder the crash journal outlives a run in: the same one each time, private, and
+    // refused rather than used when it is not (loosened, or a link put in its place).
+    void aKeptFolderIsTheSamePrivateFolderEachRun() {
+        const QString runtime = m_folders->filePath(u"runtime"_qs);
+        QVERIFY(QDir().mkdir(runtime));
+        QVERIFY(::chmod(QFile::encodeName(runtime).constData(), 0700) == 0);
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+        const auto restore = qScopeGuard([] { qunsetenv("XDG_RUNTIME_DIR"); });
+        QString error;
+        const QString kept = RuntimeFolder::keptFolder(u"quorvane"_qs, &error);
+        QCOMPARE(kept, runtime + u"/quorvane"_qs);
+        QCOMPARE(modeOf(kept), mode_t(0700));
+        QVERIFY(writeText(kept + u"/history.db"_qs, "day"));
+        QCOMPARE(RuntimeFolder::keptFolder(u"quorvane"_qs, &error), kept);
+        QCOMPARE(readText(kept + u"/history.db"_qs), QByteArray("day"));
+
+        for (const QString& name : {u"../quorvane"_qs, u"a/b"_qs, u".."_qs, QString()}) {
+            QVERIFY2(RuntimeFolder::keptFolder(name, &error).isEmpty(), qPrintable(name));
+        }
+        QVERIFY(::chmod(QFile::encodeName(kept).constData(), 0755) == 0);
+        QVERIFY(RuntimeFolder::keptFolder(u"quorvane"_qs, &error).isEmpty());
+        QVERIFY2(error.contains(u"mode 0755"_qs), qPrintable(error));
+        QVERIFY(QDir(kept).removeRecursively());
+        const QString elsewhere = m_folders->filePath(u"elsewhere"_qs);
+        QVERIFY(QDir().mkdir(elsewhere));
+        QVERIFY(::chmod(QFile::encodeName(elsewhere).constData(), 0700) == 0);
+        QVERIFY(QFile::link(elsewhere, kept));
+        QVERIFY(RuntimeFolder::keptFolder(u"quorvane"_qs, &error).isEmpty());
+
+        // Where the runtime folder is not to be trusted: the private stand-in's.
+        QVERIFY(::chmod(QFile::encodeName(runtime).constData(), 0777) == 0);
+        QCOMPARE(RuntimeFolder::keptFolder(u"quorvane"_qs, &error),
+                 m_cache + u"/quorvane/runtime/quorvane"_qs);
+    }
+
     // Another user renames our folder away and puts a link to a victim's folder in its place:
     // our writes still go into the folder made, and at the end nothing of the victim's goes,
     // nor a file someone else put into ours.

@@ -47,6 +47,7 @@ private Q_SLOTS:
     void filterSettingsRecomputeForEveryBinding();
     void publishedListAlwaysMatchesTheHistory();
     void settingsAreStoredAsRawValues();
+    void restoredHistoryMeetsWhatRunsNow();
 
 private:
     std::unique_ptr<Fixture> f;
@@ -469,6 +470,47 @@ void MonitorTest::settingsAreStoredAsRawValues() {
     QVERIFY(!other.showRegularAppsOnly());
     QCOMPARE(other.iconFilter(), Monitor::IconFilter::BlackAndWhite);
     QCOMPARE(other.iconFrame(), Monitor::IconFrame::None);
+}
+
+void MonitorTest::restoredHistoryMeetsWhatRunsNow() {
+    // The run before saw A (since stopped), B and C, C last; since then A was started again,
+    // B quit, and D started and is in front.
+    const RunningApplication relaunchedA =
+        app(21, QStringLiteral("org.example.A"), QStringLiteral("A"), Fixture::at(10));
+    const RunningApplication kD =
+        app(14, QStringLiteral("org.example.D"), QStringLiteral("D"), Fixture::at(10, 30));
+    QList<TrackedApp> restored{TrackedApp(kA, Fixture::at(8)), TrackedApp(kB, Fixture::at(9)),
+                               TrackedApp(kC, Fixture::at(7))};
+    restored[0].running = false;
+    f->workspace.setRunningApplications({kD, relaunchedA, kC});
+    f->workspace.setFrontmost(14);
+    Monitor& monitor = f->start();
+    QSignalSpy published(&monitor, &Monitor::publishedProcessesChanged);
+    Fixture::settle();
+    published.clear();
+
+    monitor.restoreHistory(restored);
+    const QList<TrackedApp>& history = monitor.processes();
+    QCOMPARE(Fixture::names(history), (QStringList{"A", "B", "C", "D"}));
+    QCOMPARE(history.at(0).id, restored.at(0).id);
+    QCOMPARE(history.at(2).id, restored.at(2).id);
+    QCOMPARE(history.at(0).running, true);
+    QCOMPARE(history.at(0).startDate, Fixture::at(10));
+    QCOMPARE(history.at(1).running, false);
+    QCOMPARE(history.at(1).startDate, Fixture::at(9));
+    QCOMPARE(history.at(2).running, true);
+    Fixture::settle();
+    QCOMPARE(published.size(), 1);
+    QCOMPARE(Fixture::names(monitor.publishedProcesses()), (QStringList{"D", "C", "B", "A"}));
+    QCOMPARE(monitor.frontmostApp()->name, QStringLiteral("D"));
+
+    // Tracking goes on over the restored records: B's return revives its own record.
+    f->workspace.launch(kB);
+    f->workspace.activate(12);
+    Fixture::settle();
+    QCOMPARE(Fixture::names(monitor.processes()), (QStringList{"A", "C", "D", "B"}));
+    QCOMPARE(monitor.processes().last().id, restored.at(1).id);
+    QVERIFY(monitor.processes().last().running);
 }
 
 QTEST_MAIN(MonitorTest)
