@@ -135,6 +135,12 @@ void KdeWorkspace::handleNoFirstReport() {
 }
 
 void KdeWorkspace::tellWindowsUnseen(const QString& why) {
+    // Said here once: the applications are listed as their programs name them, without waiting
+    // any longer for windows (and saying so again).
+    if (!applications().windowsAreReported()) {
+        applications().windowsReported();
+        scheduleRefresh();
+    }
     const QString name = BundleInfo::applicationName();
     m_windowsUnseen.show(
         QStringLiteral("Quorvane cannot see KDE's windows, so it tracks no application: %1")
