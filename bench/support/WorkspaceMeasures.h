@@ -94,8 +94,8 @@ inline void idleWakeups(benchmark::State& state) {
             double(after.involuntarySwitches - before.involuntarySwitches);
         state.counters["cpu_ms"] =
             double(after.ticks - before.ticks) * 1000.0 / double(sysconf(_SC_CLK_TCK));
-        state.counters["rescans_expected"] =
-            60.0 / std::chrono::duration<double>(LinuxApplications::kRescanInterval).count();
+        // Nothing looks at /proc on a timer: an idle minute has no rescan to account for.
+        state.counters["rescans_expected"] = 0.0;
     }
 }
 

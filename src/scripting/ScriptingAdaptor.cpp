@@ -7,6 +7,7 @@
 #include "scripting/ScriptingPropertiesAdaptor.h"
 #include "tracking/Monitor.h"
 #include "tracking/TrackedApp.h"
+#include "tracking/Workspace.h"
 
 #include <QDBusArgument>
 #include <QDBusError>
@@ -158,6 +159,8 @@ QString ScriptingAdaptor::History(const QString& format, const QDBusMessage& mes
                 .arg(format, allRawValues<ExportFormat>().join(QStringLiteral(", "))));
         return {};
     }
+    // A windowless application that no event announced is found now, for the next answer.
+    monitor->workspace().refreshApplications();
     // The panel lists the newest first; the export, like the history, the oldest first.
     QList<TrackedApp> oldestFirst = monitor->publishedProcesses();
     std::reverse(oldestFirst.begin(), oldestFirst.end());

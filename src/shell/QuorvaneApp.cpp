@@ -160,6 +160,9 @@ void QuorvaneApp::togglePanel(const QPoint& clickPosition) {
         }
     }
     m_lastClick = item && item->isValid() ? *item : QRect(click, QSize(1, 1));
+    if (!m_panelWindow->isVisible()) {
+        m_monitor->workspace().refreshApplications();
+    }
     m_panelWindow->toggle(click, item);
 }
 
@@ -180,6 +183,7 @@ void QuorvaneApp::runStatusItemCommand(StatusItem::Command command) {
 
 void QuorvaneApp::showPanel() {
     if (!m_panelWindow->isVisible()) {
+        m_monitor->workspace().refreshApplications();
         m_panelWindow->showAt(panelAnchor());
     }
 }

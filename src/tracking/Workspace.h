@@ -46,6 +46,11 @@ public:
     // Opens a web address in the default browser. False when no handler took it.
     virtual bool openURL(const QUrl& url) = 0;
 
+    // Someone is about to read the list (the panel opens, a script asks): an application that
+    // announced itself by no event (no window, no tray item) is found now, and listed when the
+    // workspace's rules allow. The list follows through runningApplicationsChanged.
+    virtual void refreshApplications() {}
+
 Q_SIGNALS:
     // After every launch or quit: the whole new list.
     void runningApplicationsChanged(const QList<RunningApplication>& applications);

@@ -124,3 +124,7 @@ QIcon GnomeWorkspace::iconForApplication(const QString& bundleIdentifier) const 
 bool GnomeWorkspace::openURL(const QUrl& url) {
     return m_current->openURL(url);
 }
+
+void GnomeWorkspace::refreshApplications() {
+    m_current->refreshApplications();
+}

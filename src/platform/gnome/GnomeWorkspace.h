@@ -43,6 +43,7 @@ public:
     bool activateFileViewerSelecting(const QList<QUrl>& urls) override;
     QIcon iconForApplication(const QString& bundleIdentifier) const override;
     bool openURL(const QUrl& url) override;
+    void refreshApplications() override;
 
 private:
     // Picks the source for the extension's state now, and publishes a change of source.

@@ -53,23 +53,10 @@ LinuxApplications::LinuxApplications(WindowIconReader readWindowIcon, QObject* p
     connect(&m_exitWatcher, &ProcessExitWatcher::exited, this, &LinuxApplications::handleExit);
     connect(&m_entries, &DesktopEntries::changed, &m_rescanSoon, &CoalescingTrigger::request);
     connect(&m_units, &SystemdUserUnits::changed, &m_rescanSoon, &CoalescingTrigger::request);
-    m_rescanTimer.setInterval(kRescanInterval);
-    connect(&m_rescanTimer, &QTimer::timeout, this, [this] { rescan(); });
-    // Where the user manager announces every application it starts, nothing needs to wake us
-    // while nothing happens; without one, a windowless application is found only by looking.
-    connect(&m_units, &SystemdUserUnits::activeChanged, this, &LinuxApplications::followUnits);
-    if (!m_units.isActive()) {
-        m_rescanTimer.start();
-    }
-}
-
-void LinuxApplications::followUnits(bool announced) {
-    if (announced) {
-        m_rescanTimer.stop();
-        m_rescanSoon.request();  // what started while nobody announced it
-    } else {
-        m_rescanTimer.start();
-    }
+    // A user manager that appears announces only what starts from now on.
+    connect(&m_units, &SystemdUserUnits::activeChanged, &m_rescanSoon, &CoalescingTrigger::request);
+    connect(&m_trayItems, &TrayItemRegistrations::changed, &m_rescanSoon,
+            &CoalescingTrigger::request);
 }
 
 LinuxApplications::~LinuxApplications() = default;

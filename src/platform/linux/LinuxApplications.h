@@ -11,6 +11,7 @@
 #include "platform/linux/SessionMembership.h"
 #include "platform/linux/SettledIdentities.h"
 #include "platform/linux/SystemdUserUnits.h"
+#include "platform/linux/TrayItemRegistrations.h"
 #include "platform/linux/WindowFacts.h"
 #include "tracking/RunningApplication.h"
 
@@ -33,12 +34,13 @@
 // and asks for a rescan when they changed; one whose windows arrive later than it starts says so
 // (expectWindowReport), and nothing is announced before they did or kWindowReportTimeout passed.
 // A process whose identity changed is announced as the quit of the old one, then the launch of
-// the new (IdentityHandover). Quorvane's own processes are never listed; processes that exit, units
-// that come and go, installed entries that change and, without a systemd user manager to announce
-// new application units, a rescan every kRescanInterval update the list by themselves, the first
-// three through one rescan per kMinRescanGap at most, however many arrive. Every change of the list
-// is announced whole (applicationsChanged); a rescan that finds the same list announces nothing.
-// Main thread only.
+// the new (IdentityHandover). Quorvane's own processes are never listed. Processes that exit,
+// units that come and go, tray items that are registered or removed and installed entries that
+// change update the list by themselves, through one rescan per kMinRescanGap at most, however
+// many arrive. Nothing looks at /proc on a timer: a windowless application that none of these
+// reveal is found at the next rescan anyone asks for. Every change of the list is announced
+// whole (applicationsChanged); a rescan that finds the same list announces nothing. Main thread
+// only.
 class LinuxApplications : public QObject {
     Q_OBJECT
 
@@ -87,7 +89,6 @@ public:
     // Opens a web address with the default handler; false when none took it.
     bool openURL(const QUrl& url) const;
 
-    static constexpr std::chrono::milliseconds kRescanInterval{5000};
     static constexpr std::chrono::milliseconds kMinRescanGap{100};
     // Longer than a KWin script's first report takes with its one retry.
     static constexpr std::chrono::milliseconds kWindowReportTimeout{5000};
@@ -106,8 +107,6 @@ private:
     void settleLater(const std::optional<SettledIdentities::Clock::time_point>& due);
     void watchExits();
     void handleExit(qint32 pid);
-    // Looks every kRescanInterval only while no user manager announces application units.
-    void followUnits(bool announced);
 
     WindowIconReader m_readWindowIcon;
     ProcReader m_proc;
@@ -117,10 +116,10 @@ private:
     ApplicationProcesses m_processes;
     ProcessExitWatcher m_exitWatcher;
     SystemdUserUnits m_units;
+    TrayItemRegistrations m_trayItems;
     DesktopLauncher m_launcher;
     FileManagerReveal m_reveal;
     SettledIdentities m_identities;
-    QTimer m_rescanTimer;
     // Runs a rescan when an application waiting for its window is due, or the window report is.
     QTimer m_settleTimer;
     QTimer m_windowReportTimer;

@@ -34,6 +34,10 @@ bool LinuxWorkspace::openURL(const QUrl& url) {
     return m_applications.openURL(url);
 }
 
+void LinuxWorkspace::refreshApplications() {
+    m_applications.rescan();
+}
+
 void LinuxWorkspace::scheduleRefresh() {
     m_refresh.request();
 }

@@ -22,6 +22,7 @@ public:
     bool activateFileViewerSelecting(const QList<QUrl>& urls) override;
     QIcon iconForApplication(const QString& bundleIdentifier) const override;
     bool openURL(const QUrl& url) override;
+    void refreshApplications() override;
 
     // One refresh at once when the last was longer ago, else one when this much has passed since
     // it: a storm of windows costs a few /proc scans a second instead of one per window.

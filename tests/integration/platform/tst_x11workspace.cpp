@@ -180,7 +180,7 @@ private Q_SLOTS:
     void firstPopulationFollowsLaunchOrder();
     void activationsFollowTheActiveWindow();
     void launchIsListedBeforeItsActivation();
-    void windowlessLaunchFoundByTheRescan();
+    void windowlessLaunchFoundWhenAskedFor();
     void dialogCountsForItsParent();
     void quitAndRelaunchThroughTheWorkspace();
     void vanishedWindowsAreSkipped();
@@ -424,21 +424,22 @@ void X11WorkspaceTest::launchIsListedBeforeItsActivation() {
     QVERIFY(position(late.pid) < list.size());
 }
 
-void X11WorkspaceTest::windowlessLaunchFoundByTheRescan() {
+void X11WorkspaceTest::windowlessLaunchFoundWhenAskedFor() {
     const auto workspace = makeWorkspace();
     QVERIFY(workspace);
     EventLog log(*workspace);
-    // No window and no systemd here: only the periodic /proc rescan can find it.
+    // No window, no tray item and no systemd here: nothing announces it, and nothing looks on a
+    // timer; it is found when someone asks (the panel opening, the command line).
     const auto follower = m_clients.start(QStringLiteral("tail"), {"-f", "/dev/null"});
     QVERIFY(follower.pid > 0);
-    const int rescan = int(std::chrono::milliseconds(LinuxApplications::kRescanInterval).count());
-    QTRY_VERIFY_WITH_TIMEOUT(find(workspace->runningApplications(), follower.pid), 2 * rescan);
+    workspace->refreshApplications();
+    QTRY_VERIFY(find(workspace->runningApplications(), follower.pid));
     QCOMPARE(find(workspace->runningApplications(), follower.pid)->bundleIdentifier,
              std::optional<QString>(QStringLiteral("qv-follower")));
 
-    // Its end arrives through its pidfd, well before another rescan would notice.
+    // Its end arrives through its pidfd, with nobody asking.
     X11TestClients::stop(follower);
-    QTRY_VERIFY_WITH_TIMEOUT(!find(workspace->runningApplications(), follower.pid), rescan / 2);
+    QTRY_VERIFY(!find(workspace->runningApplications(), follower.pid));
     // Rescans that found nothing new announced nothing: each list differs from the one before.
     QVERIFY(log.lists.size() >= 2);
     for (qsizetype i = 1; i < log.lists.size(); ++i) {
