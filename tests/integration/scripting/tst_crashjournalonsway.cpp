@@ -44,11 +44,8 @@ private Q_SLOTS:
 
     void theHistoryOutlivesAKillButNotAQuit() {
         QVERIFY(QDBusConnection::sessionBus().isConnected());
-        QProcess instance;
-        QVERIFY(start(instance));
-        QTRY_VERIFY_WITH_TIMEOUT(answers(), 20000);
-
-        // Three applications of their own, each a foot window under its entry's app id.
+        // Three applications of their own, each a foot window under its entry's app id,
+        // installed before Quorvane starts.
         SwayTestClients clients;
         const QStringList appIds{QStringLiteral("journal.One"), QStringLiteral("journal.Two"),
                                  QStringLiteral("journal.Three")};
@@ -60,6 +57,9 @@ private Q_SLOTS:
                 appId,
                 QStringLiteral("Name=%1\nExec=foot --app-id=%2\n").arg(names.last(), appId)));
         }
+        QProcess instance;
+        QVERIFY(start(instance));
+        QTRY_VERIFY_WITH_TIMEOUT(answers(), 20000);
         for (const QString& appId : appIds) {
             pids.append(clients.startFoot(appId));
             QVERIFY(pids.last() > 0);
